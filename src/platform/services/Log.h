@@ -1,0 +1,50 @@
+#pragma once
+// The engine log: warnings and errors only (info is for the app's own start-up lines).
+// Backed by spdlog; a capture sink lets tests read what was logged.
+// Limitations: one global logger; not meant for per-frame chatter.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine::Log {
+
+enum class Level { Info, Warning, Error };
+
+struct Entry {
+    Level level;
+    std::string message;
+};
+
+// Writes a warning to every sink.
+void Warning(std::string_view message);
+// Writes an error to every sink.
+void Error(std::string_view message);
+// Writes an informational line (terminal and file only; never part of game behaviour).
+void Info(std::string_view message);
+
+// Adds a log file next to the terminal output; returns false (and logs why) when it cannot be opened.
+bool AddFileSink(const std::string& path);
+// Silences the terminal sink (tests, benchmarks).
+void SetTerminalEnabled(bool enabled);
+
+// Starts recording entries in memory (clears what was recorded before).
+void BeginCapture();
+// Entries recorded since BeginCapture (warnings and errors only).
+const std::vector<Entry>& Captured();
+// Stops recording and forgets the entries.
+void EndCapture();
+// Number of captured entries whose message contains the text.
+int CountCaptured(std::string_view text);
+
+// Scope guard for tests: captures for its lifetime.
+class ScopedCapture {
+public:
+    ScopedCapture() { BeginCapture(); }
+    ~ScopedCapture() { EndCapture(); }
+    ScopedCapture(const ScopedCapture&) = delete;
+    ScopedCapture& operator=(const ScopedCapture&) = delete;
+    const std::vector<Entry>& Entries() const { return Captured(); }
+    int Count(std::string_view text) const { return CountCaptured(text); }
+};
+
+} // namespace Engine::Log
