@@ -1,0 +1,40 @@
+#include "platform/content/ContentErrors.h"
+
+#include "platform/services/Log.h"
+
+namespace Engine {
+
+std::string ContentError::Format() const {
+    if (Pointer.empty()) return File + ": " + Message;
+    return File + ":" + Pointer + ": " + Message;
+}
+
+void ContentErrors::Add(std::string file, std::string pointer, std::string message) {
+    if (_items.size() >= MaxKept) {
+        ++_dropped;
+        return;
+    }
+    _items.push_back({std::move(file), std::move(pointer), std::move(message)});
+}
+
+void ContentErrors::Append(const ContentErrors& other) {
+    for (const ContentError& e : other._items) Add(e.File, e.Pointer, e.Message);
+    _dropped += other._dropped;
+}
+
+std::string ContentErrors::Format() const {
+    std::string out;
+    for (const ContentError& e : _items) {
+        out += e.Format();
+        out += '\n';
+    }
+    if (_dropped > 0) out += "(" + std::to_string(_dropped) + " more errors not shown)\n";
+    return out;
+}
+
+void ContentErrors::Log() const {
+    for (const ContentError& e : _items) Log::Error(e.Format());
+    if (_dropped > 0) Log::Error("(" + std::to_string(_dropped) + " more content errors not shown)");
+}
+
+} // namespace Engine

@@ -1,0 +1,48 @@
+#pragma once
+// Content errors: every problem found while loading or reading a content document, each naming the
+// file, the JSON pointer (RFC 6901) of the offending value and what was expected. Loading collects
+// all of them instead of stopping at the first, so one `rampart validate` run shows everything.
+// Limitations: keeps at most MaxKept errors (later ones are only counted), so a pathological file
+// cannot fill memory with messages.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+struct ContentError {
+    std::string File;    // document address or path, as the author knows it
+    std::string Pointer; // RFC 6901 pointer into the document; empty means the whole document
+    std::string Message; // what was expected and what was found
+
+    // "file:pointer: message" (or "file: message" when the error concerns the whole document).
+    std::string Format() const;
+};
+
+class ContentErrors {
+public:
+    static constexpr std::size_t MaxKept = 1000;
+
+    // Records one error.
+    void Add(std::string file, std::string pointer, std::string message);
+    // Records every error of another list (including the ones it only counted).
+    void Append(const ContentErrors& other);
+
+    // True when nothing was recorded.
+    bool Empty() const { return Count() == 0; }
+    // Number of errors recorded, including those dropped beyond MaxKept.
+    std::size_t Count() const { return _items.size() + _dropped; }
+    // The errors kept, in the order they were found.
+    const std::vector<ContentError>& Items() const { return _items; }
+
+    // One line per error; a last line tells how many were dropped, if any.
+    std::string Format() const;
+    // Writes every error to the engine log.
+    void Log() const;
+
+private:
+    std::vector<ContentError> _items;
+    std::size_t _dropped = 0;
+};
+
+} // namespace Engine
