@@ -1,0 +1,29 @@
+#pragma once
+// The fifteen bonus types offered between the levels of a world. The values are also the indexes of
+// the stored bonus-level array, so they must never be renumbered.
+#include <cstdint>
+
+namespace Modules::RP::Data {
+
+enum class PlayerUpgradeType : int32_t {
+    TripleShoot = 0,
+    Ricochet = 1,
+    ExplosionShoot = 2,
+    IncreaseSpeed = 3,
+    DecreaseReload = 4,
+    MoreHP = 5,
+    Heal = 6,
+    IncreaseDamage = 7,
+    DecreasesActiveItemActivation = 8,
+    CritShoot = 9,
+    Headshot = 10,
+    StrongWall = 11,
+    LifeDrain = 12,
+    Money = 13,
+    Frost = 14,
+};
+
+// Number of bonus types (one past the last value); the length of the stored bonus-level array.
+inline constexpr int32_t PlayerUpgradeTypeCount = 15;
+
+} // namespace Modules::RP::Data
