@@ -1,0 +1,93 @@
+#pragma once
+// One frame of the engine. Tick runs, in this order:
+//   0. queued scene loads and unloads (SceneManager::ApplyPendingSceneChanges)
+//   1. Input         hooks: input and UI pointer events
+//   2. fixed steps, zero or more (accumulator of frame time, FixedDeltaTime each, capped); each:
+//        Physics hooks → Contacts hooks (trigger / collision callbacks) → pending Starts →
+//        FixedUpdate of components → FixedUpdate hooks
+//   3. pending Starts → Update of components → Update hooks
+//   4. Animators     hooks (clip events)
+//   5. timed routines → Routines hooks
+//   6. Tweens        hooks (tweens and their delayed calls)
+//   7. delayed calls (Invoke) → DelayedCalls hooks
+//   8. LateUpdate of components → LateUpdate hooks (camera)
+//   9. destruction of everything marked this frame → Destruction hooks
+//  10. Render        hooks
+// Modules that are not scene components plug in with AddHook; hooks of one phase run in the order
+// they were added. A hook added while its phase runs first runs the next time; a removed hook never
+// runs again.
+// Limitations: single-threaded; Tick must not be called from inside a Tick.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Clock.h"
+
+namespace Engine {
+
+class SceneManager;
+
+enum class LoopPhase {
+    Input,
+    Physics,
+    Contacts,
+    FixedUpdate,
+    Update,
+    Animators,
+    Routines,
+    Tweens,
+    DelayedCalls,
+    LateUpdate,
+    Destruction,
+    Render,
+};
+
+// A phase's name, for logs and tests.
+const char* ToString(LoopPhase phase);
+
+class Loop {
+public:
+    using Hook = std::function<void()>;
+
+    // Binds the loop's clock as the engine time (Engine::Time) until the loop is gone.
+    explicit Loop(SceneManager& scenes, const ClockConfig& config = {});
+    ~Loop();
+    Loop(const Loop&) = delete;
+    Loop& operator=(const Loop&) = delete;
+
+    // Adds a hook to a phase; returns an id for RemoveHook.
+    int AddHook(LoopPhase phase, std::string name, Hook hook);
+    // Removes a hook (unknown ids are ignored).
+    void RemoveHook(int id);
+
+    // Runs one headless frame of the configured frame time.
+    void Tick();
+    // Runs one frame of `measuredDelta` seconds (window mode: the app measures it).
+    void Tick(double measuredDelta);
+
+    const Clock& GetClock() const { return _clock; }
+    SceneManager& GetScenes() const { return _scenes; }
+    // Fixed steps the last Tick ran.
+    int GetLastFixedStepCount() const { return _lastFixedSteps; }
+
+private:
+    struct HookEntry {
+        int Id;
+        LoopPhase Phase;
+        std::string Name;
+        Hook Function;
+        bool Removed = false;
+    };
+
+    void RunHooks(LoopPhase phase);
+
+    SceneManager& _scenes;
+    Clock _clock;
+    std::vector<HookEntry> _hooks;
+    int _nextHookId = 1;
+    int _lastFixedSteps = 0;
+    int _hookRuns = 0;
+    bool _ticking = false;
+};
+
+} // namespace Engine
