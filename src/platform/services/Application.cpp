@@ -1,0 +1,23 @@
+#include "platform/services/Application.h"
+
+namespace Engine {
+namespace {
+int targetFrameRate = -1;
+int vSyncCount = 1;
+int vibrateCount = 0;
+void (*vibrateBackend)() = nullptr;
+} // namespace
+
+int Application::TargetFrameRate() { return targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { targetFrameRate = fps; }
+int Application::VSyncCount() { return vSyncCount; }
+void Application::SetVSyncCount(int count) { vSyncCount = count; }
+
+void Handheld::Vibrate() {
+    ++vibrateCount;
+    if (vibrateBackend) vibrateBackend();
+}
+int Handheld::VibrateCount() { return vibrateCount; }
+void Handheld::SetVibrateBackend(void (*backend)()) { vibrateBackend = backend; }
+
+} // namespace Engine

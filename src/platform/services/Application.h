@@ -1,0 +1,24 @@
+#pragma once
+// Process-wide application settings the game may change: frame pacing and the device's plain
+// vibration. The window backend reads the pacing values; headless runs only record them.
+namespace Engine::Application {
+
+// Frames per second the frame limiter aims at (-1: unlimited).
+int TargetFrameRate();
+void SetTargetFrameRate(int fps);
+// Vertical synchronisation: 0 off, 1 every refresh.
+int VSyncCount();
+void SetVSyncCount(int count);
+
+} // namespace Engine::Application
+
+namespace Engine::Handheld {
+
+// Makes the device vibrate once (a controller rumble on desktop, when a backend is installed).
+void Vibrate();
+// Number of Vibrate calls so far (headless runs and tests read it).
+int VibrateCount();
+// Installs the function that performs the vibration (nullptr: record only).
+void SetVibrateBackend(void (*backend)());
+
+} // namespace Engine::Handheld
