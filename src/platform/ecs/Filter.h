@@ -1,14 +1,15 @@
 #pragma once
 // A cached, live set of the entities that have every included and none of the excluded components.
 // While any iteration is in progress, membership changes are queued and applied when the last
-// iteration ends (nested and repeated iterations included). Entities destroyed during an iteration
-// are skipped when the iteration reaches them.
+// iteration ends (nested and repeated iterations included). Members that were destroyed or stopped
+// matching during an iteration are skipped when the iteration reaches them.
 #include <cstdint>
 #include <vector>
 
 namespace Ecs {
 
 class World;
+class IPool;
 
 template <class... T> struct Inc {};
 template <class... T> struct Exc {};
@@ -40,11 +41,13 @@ public:
 
 private:
     friend class World;
+    template <class T> friend class Pool;
     EntityFilter(World* world, std::vector<int> include, std::vector<int> exclude)
         : _world(world), _include(std::move(include)), _exclude(std::move(exclude)) {}
 
     void AddEntity(int entity);
     void RemoveEntity(int entity);
+    void Clear();
     void Lock() { ++_lock; }
     void Unlock();
 
@@ -56,6 +59,8 @@ private:
     World* _world;
     std::vector<int> _include;
     std::vector<int> _exclude;
+    std::vector<IPool*> _includePools; // resolved once, same order as _include
+    std::vector<IPool*> _excludePools;
     std::vector<int32_t> _dense;
     std::vector<int32_t> _sparse; // entity -> dense slot + 1
     int _count = 0;

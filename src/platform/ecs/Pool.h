@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ecs/TypeInfo.h"
+#include "platform/services/Assert.h"
 
 namespace Ecs {
 
@@ -73,6 +74,11 @@ public:
     T& Get(int entity);
     // Adds a zeroed component; the entity must not have one yet.
     T& Add(int entity);
+    // The component of an entity known to have it (a filter member); unchecked in release builds.
+    T& Ref(int entity) {
+        RAMPART_DEBUG_ASSERT(Has(entity), "Pool::Ref: entity lacks the component");
+        return Slot(_sparse[entity] - 1);
+    }
     // The entity's component, or nullptr when it has none.
     T* TryGet(int entity);
     void Del(int entity) override;

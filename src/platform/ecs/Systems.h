@@ -134,7 +134,7 @@ template <class... I, class... E> struct FilterInject<Inc<I...>, Exc<E...>> {
     EntityFilter::Sentinel end() const { return {}; }
     int Count() const { return Value->Count(); }
     template <class T> Ecs::Pool<T>& GetPool() const { return *std::get<Ecs::Pool<T>*>(Pools); }
-    template <class T> T& Get(int entity) const { return std::get<Ecs::Pool<T>*>(Pools)->Get(entity); }
+    template <class T> T& Get(int entity) const { return std::get<Ecs::Pool<T>*>(Pools)->Ref(entity); }
 };
 
 // Fills the fields a system names in its Inject(Injector&) function.

@@ -77,6 +77,9 @@ EntityFilter& World::FilterByIds(std::vector<int> include, std::vector<int> excl
     RAMPART_ASSERT(!_destroyed, "Filter: world was destroyed");
     auto filter = std::unique_ptr<EntityFilter>(new EntityFilter(this, include, exclude));
     filter->_sparse.resize(_entities.capacity(), 0);
+    // Small filters (signals) never grow in steady state.
+    filter->_dense.reserve(_config.PoolDenseSize);
+    filter->_delayed.reserve(_config.PoolDenseSize);
     EntityFilter& ref = *filter;
     _filters.emplace(std::move(key), std::move(filter));
 
@@ -85,11 +88,13 @@ EntityFilter& World::FilterByIds(std::vector<int> include, std::vector<int> excl
         IPool* pool = PoolByType(id);
         RAMPART_ASSERT(pool, "Filter: included pool missing");
         pool->_includeFilters.push_back(&ref);
+        ref._includePools.push_back(pool);
     }
     for (int id : exclude) {
         IPool* pool = PoolByType(id);
         RAMPART_ASSERT(pool, "Filter: excluded pool missing");
         pool->_excludeFilters.push_back(&ref);
+        ref._excludePools.push_back(pool);
     }
 
     // Fill from the smallest included pool, in its dense order.

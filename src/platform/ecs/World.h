@@ -136,27 +136,19 @@ template <class IncList, class ExcList> EntityFilter& World::Filter() {
 }
 
 inline bool World::Matches(const EntityFilter& filter, int entity) const {
-    for (int id : filter._include) {
-        IPool* p = PoolByType(id);
-        if (!p || !p->Has(entity)) return false;
-    }
-    for (int id : filter._exclude) {
-        IPool* p = PoolByType(id);
-        if (p && p->Has(entity)) return false;
-    }
+    // Every sparse array is as long as the entity storage, so live ids index it directly.
+    for (const IPool* p : filter._includePools)
+        if (p->_sparse[entity] == 0) return false;
+    for (const IPool* p : filter._excludePools)
+        if (p->_sparse[entity] != 0) return false;
     return true;
 }
 
 inline bool World::MatchesWithout(const EntityFilter& filter, int entity, int withoutType) const {
-    for (int id : filter._include) {
-        IPool* p = PoolByType(id);
-        if (!p || !p->Has(entity)) return false;
-    }
-    for (int id : filter._exclude) {
-        if (id == withoutType) continue;
-        IPool* p = PoolByType(id);
-        if (p && p->Has(entity)) return false;
-    }
+    for (const IPool* p : filter._includePools)
+        if (p->_sparse[entity] == 0) return false;
+    for (const IPool* p : filter._excludePools)
+        if (p->_typeId != withoutType && p->_sparse[entity] != 0) return false;
     return true;
 }
 
@@ -164,14 +156,16 @@ inline void World::OnAdded(int entity, IPool& pool) {
     ++_entities[entity].Components;
     for (EntityFilter* f : pool._includeFilters)
         if (Matches(*f, entity)) f->AddEntity(entity);
+    // An unlocked filter's membership is exact: the entity lacked the component until now.
     for (EntityFilter* f : pool._excludeFilters)
-        if (MatchesWithout(*f, entity, pool._typeId)) f->RemoveEntity(entity);
+        if (f->_lock == 0 ? f->Contains(entity) : MatchesWithout(*f, entity, pool._typeId)) f->RemoveEntity(entity);
 }
 
 inline void World::OnRemoving(int entity, IPool& pool) {
     if (_destroying) return;
+    // An unlocked filter's membership is exact: the entity still has the component.
     for (EntityFilter* f : pool._includeFilters)
-        if (Matches(*f, entity)) f->RemoveEntity(entity);
+        if (f->_lock == 0 ? f->Contains(entity) : Matches(*f, entity)) f->RemoveEntity(entity);
     for (EntityFilter* f : pool._excludeFilters)
         if (MatchesWithout(*f, entity, pool._typeId)) f->AddEntity(entity);
 }
@@ -241,6 +235,22 @@ template <class T> void Pool<T>::Del(int entity) {
 }
 
 template <class T> void Pool<T>::DelAll() {
+    if constexpr (!HasAutoReset<T>) {
+        bool allUnlocked = true;
+        for (EntityFilter* f : _includeFilters) allUnlocked = allUnlocked && f->_lock == 0;
+        if (_excludeFilters.empty() && allUnlocked && !_world->_destroying) {
+            // Every member of a filter that includes T has T, so those filters simply empty; no
+            // filter gains members. Only the owners' bookkeeping remains.
+            for (EntityFilter* f : _includeFilters) f->Clear();
+            for (int slot = _count - 1; slot >= 0; --slot) {
+                const int entity = _dense[slot];
+                _sparse[entity] = 0;
+                _world->OnRemoved(entity);
+            }
+            _count = 0;
+            return;
+        }
+    }
     // Removing from the back never moves an element.
     for (int slot = _count - 1; slot >= 0; --slot) {
         const int entity = _dense[slot];
@@ -262,6 +272,11 @@ inline void EntityFilter::AddEntity(int entity) {
     if (static_cast<std::size_t>(_count) == _dense.size()) _dense.push_back(entity);
     else _dense[_count] = entity;
     _sparse[entity] = ++_count;
+}
+
+inline void EntityFilter::Clear() {
+    for (int i = 0; i < _count; ++i) _sparse[_dense[i]] = 0;
+    _count = 0;
 }
 
 inline void EntityFilter::RemoveEntity(int entity) {
@@ -290,8 +305,16 @@ inline EntityFilter::Iterator::Iterator(EntityFilter* filter, int index)
 }
 
 inline void EntityFilter::Iterator::SkipDead() {
+    // A member can only be stale when a change was queued during this iteration (or while the world
+    // is being destroyed, when filters are no longer maintained). Stale members - destroyed, or no
+    // longer matching - are skipped, so a system never reads a component its entity lost.
     const World& w = *_filter->_world;
-    while (_index < _end && !w.IsAlive(_filter->_dense[_index])) ++_index;
+    if (_filter->_delayed.empty() && !w._destroying) return;
+    while (_index < _end) {
+        const int e = _filter->_dense[_index];
+        if (w.IsAlive(e) && w.Matches(*_filter, e)) break;
+        ++_index;
+    }
 }
 
 inline bool PackedEntity::Unpack(const World& world, int& out) const {

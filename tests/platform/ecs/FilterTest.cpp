@@ -113,14 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
         DeferredCase{"RemoveCurrent",
                      [](Ecs::World& w, int e, const std::vector<int>&) { w.Del<A>(e); },
                      {0, 1, 2, 3}, {}, 0},
-        DeferredCase{"RemoveLaterEntityIsStillVisited",
+        DeferredCase{"RemoveLaterEntityIsSkipped",
                      [](Ecs::World& w, int e, const std::vector<int>& ids) {
                          if (e == ids[0]) {
                              w.Get<B>(ids[2]); // keeps the entity alive without A
                              w.Del<A>(ids[2]);
                          }
                      },
-                     {0, 1, 2, 3}, {0, 1, 3}, 0},
+                     {0, 1, 3}, {0, 1, 3}, 0},
         DeferredCase{"DestroyLaterEntityIsSkipped",
                      [](Ecs::World& w, int e, const std::vector<int>& ids) {
                          if (e == ids[0]) w.DelEntity(ids[2]);
@@ -167,7 +167,7 @@ TEST(Filter, NestedAndRepeatedIterationsDeferUntilOutermostEnds) {
         }
         EXPECT_EQ(f.Count(), 3) << "inner loop ended but outer still iterates";
     }
-    EXPECT_EQ(inner, 9);
+    EXPECT_EQ(inner, 3 + 2 + 1) << "members that stopped matching are skipped by every iteration";
     EXPECT_EQ(f.Count(), 0);
 }
 
