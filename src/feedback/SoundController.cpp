@@ -1,0 +1,50 @@
+#include "feedback/SoundController.h"
+
+#include "platform/scene/Random.h"
+#include "platform/services/Log.h"
+
+namespace Modules::RP {
+
+void SoundController::LoadAndPlay(const std::shared_ptr<Engine::AudioClip>& clip) {
+    if (!SoundEnabled) return;
+    if (!clip) {
+        if (!_reportedMissingClip)
+            Engine::Log::Warning("SoundController on '" + GetSceneObject().GetName() +
+                                 "': asked to play a clip that is not set; nothing plays (reported once)");
+        _reportedMissingClip = true;
+        return;
+    }
+    std::vector<Engine::AudioSource*> sources;
+    sources.reserve(_audioSource.size());
+    for (const auto& ref : _audioSource) {
+        Engine::AudioSource* source = ref.Get();
+        if (!source) continue;
+        if (!source->IsPlaying()) {
+            source->Clip = clip;
+            source->Play();
+            return;
+        }
+        sources.push_back(source);
+    }
+    if (sources.empty()) return;
+    Engine::AudioSource* chosen =
+        sources[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(sources.size())))];
+    chosen->Stop();
+    chosen->Clip = clip;
+    chosen->Play();
+}
+
+void SoundController::DeclareMethods(Engine::MethodTable& table) {
+    Component::DeclareMethods(table);
+    table.Add("OnClick", &SoundController::OnClick);
+    table.Add("OnShoot", &SoundController::OnShoot);
+    table.Add("OnEnemyHit", &SoundController::OnEnemyHit);
+    table.Add("OnPlayerHit", &SoundController::OnPlayerHit);
+    table.Add("OnInteractiveObjectActivate", &SoundController::OnInteractiveObjectActivate);
+    table.Add("OnLevelWin", &SoundController::OnLevelWin);
+    table.Add("OnLevelFail", &SoundController::OnLevelFail);
+    table.Add("OnCoinPickup", &SoundController::OnCoinPickup);
+    table.Add("OnLadderFall", &SoundController::OnLadderFall);
+}
+
+} // namespace Modules::RP
