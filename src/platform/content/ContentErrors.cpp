@@ -22,6 +22,16 @@ void ContentErrors::Append(const ContentErrors& other) {
     _dropped += other._dropped;
 }
 
+void ContentErrors::Merge(const ContentErrors& other) {
+    for (const ContentError& e : other._items) {
+        bool known = false;
+        for (const ContentError& mine : _items)
+            known = known || (mine.File == e.File && mine.Pointer == e.Pointer && mine.Message == e.Message);
+        if (!known) Add(e.File, e.Pointer, e.Message);
+    }
+    _dropped += other._dropped;
+}
+
 std::string ContentErrors::Format() const {
     std::string out;
     for (const ContentError& e : _items) {

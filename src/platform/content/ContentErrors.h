@@ -27,6 +27,9 @@ public:
     void Add(std::string file, std::string pointer, std::string message);
     // Records every error of another list (including the ones it only counted).
     void Append(const ContentErrors& other);
+    // Records the errors of another list that this one does not hold yet (same file, pointer and
+    // message), so a document reached along several paths is reported once.
+    void Merge(const ContentErrors& other);
 
     // True when nothing was recorded.
     bool Empty() const { return Count() == 0; }

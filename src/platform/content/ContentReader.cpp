@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/content/JsonPointer.h"
+#include "platform/content/NameSuggestion.h"
 
 namespace Engine {
 namespace {
@@ -15,21 +16,6 @@ std::string FormatNumber(double d) {
     if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
     if (d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
     return Json(d).dump();
-}
-
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
 }
 
 constexpr const char* XYZ[] = {"x", "y", "z"};

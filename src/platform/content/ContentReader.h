@@ -146,6 +146,9 @@ public:
     std::vector<std::pair<std::string, ValueReader>> Entries();
     // Reports every member that was not read ("unknown field"). Runs once.
     void Finish();
+    // Ends reading without reporting unread members (a document already refused for its kind or
+    // type, whose other members cannot be judged).
+    void Abandon() { _finished = true; }
 
 private:
     ObjectReader(const nlohmann::json* object, std::string file, std::string pointer, ContentErrors& errors);

@@ -1,0 +1,7 @@
+#include "platform/content/Asset.h"
+
+namespace Engine {
+
+Asset::~Asset() = default;
+
+} // namespace Engine

@@ -1,0 +1,30 @@
+#pragma once
+// Checking a whole content root, as `rampart validate` does: every document is loaded according to the
+// "kind" it declares (templates, assets and scenes through the component registry, the build list,
+// the layers, and any kinds game modules add) and every error found is returned, each once, even when
+// several documents lead to the same broken one. Nothing is instantiated and no asset is made.
+// A content root must have a build list (`build`).
+// Limitations: loads everything into memory at once; a module's own kinds are checked by the hook it
+// passes in.
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/ContentErrors.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/StrictJson.h"
+
+namespace Engine {
+
+struct ValidationOptions {
+    // Checks for document kinds beyond the engine's own, by kind name.
+    std::map<std::string, DocumentCheck, std::less<>> ExtraKinds;
+    ParseLimits Limits;
+};
+
+// Every error in the content under `root` (empty when all of it is acceptable).
+ContentErrors ValidateContentRoot(const std::filesystem::path& root, const ComponentRegistry& registry,
+                                  const ValidationOptions& options = {});
+
+} // namespace Engine
