@@ -2,62 +2,106 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 
-#include "platform/ecs/Ecs.h"
+#include "app/lib/Paths.h"
+#include "app/lib/Registration.h"
+#include "app/lib/Runtime.h"
+#include "platform/content/ContentValidation.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
 
 namespace App {
 namespace {
 
-struct FrameCounter {
-    int Frames;
+constexpr const char* Version = "rampart 0.1.0";
+
+struct CommandLine {
+    bool Headless = false;
+    int Frames = -1;
+    double Seconds = -1.0;
+    uint64_t Seed = 1;
+    std::string DataDir;
+    std::string Content;
+    bool ResetProgress = false;
 };
 
-// Counts frames on one entity so a headless run has observable work.
-class FrameCountSystem final : public Ecs::IInitSystem, public Ecs::IRunSystem {
-public:
-    void Inject(Ecs::Injector& in) { in(_world); }
-    void Init(Ecs::Systems&) override { _entity = _world->NewEntity(); }
-    void Run(Ecs::Systems&) override { ++_world->Get<FrameCounter>(_entity).Frames; }
-    int Frames() const { return _world->Get<FrameCounter>(_entity).Frames; }
+int RunValidate(const std::string& contentOverride, const char* argv0) {
+    const auto root = FindContentRoot(contentOverride, argv0);
+    if (root.empty()) {
+        std::fprintf(stderr, "rampart validate: no content folder found (use --content DIR)\n");
+        return 1;
+    }
+    Engine::ComponentRegistry registry;
+    RegisterAllTypes(registry);
+    const Engine::ContentErrors errors = Engine::ValidateContentRoot(root, registry);
+    if (errors.Empty()) {
+        std::printf("content OK: %s\n", root.string().c_str());
+        return 0;
+    }
+    std::printf("%s", errors.Format().c_str());
+    std::printf("%zu content error%s in %s\n", errors.Count(), errors.Count() == 1 ? "" : "s", root.string().c_str());
+    return 1;
+}
 
-private:
-    Ecs::World* _world = nullptr;
-    int _entity = -1;
-};
+int RunHeadless(const CommandLine& cl, const char* argv0) {
+    RunOptions options;
+    options.ContentRoot = FindContentRoot(cl.Content, argv0);
+    options.DataDirectory = cl.DataDir;
+    options.Seed = cl.Seed;
+    options.ResetProgress = cl.ResetProgress;
+    Runtime runtime(options);
+    if (!runtime.Boot()) return 1;
 
-int RunHeadless(int frames) {
-    Ecs::World world;
-    Ecs::Systems systems(world, "Frame");
-    auto& counter = systems.Add<FrameCountSystem>();
-    systems.Init();
-    for (int i = 0; i < frames; ++i) systems.Run();
-    std::printf("rampart: ran %d headless frames\n", counter.Frames());
-    systems.Destroy();
+    // Headless frames are fixed 1/60 s; --seconds converts to frames.
+    int frames = cl.Frames >= 0 ? cl.Frames : 600;
+    if (cl.Seconds >= 0.0) frames = static_cast<int>(std::ceil(cl.Seconds * 60.0 - 1e-9));
+    runtime.Frames(frames);
+    runtime.Flush();
+
+    std::string scenes;
+    for (int i = 0; i < runtime.GetScenes().GetSceneCount(); ++i)
+        scenes += (i ? ", " : "") + runtime.GetScenes().GetSceneAt(i).GetName();
+    std::printf("rampart: %d headless frames; scenes: %s\n", frames, scenes.c_str());
     return 0;
 }
 
 } // namespace
 
 int Run(int argc, char** argv) {
-    CLI::App app{"Rampart: defend the wall."};
-    app.set_version_flag("--version", "rampart 0.1.0");
-    bool headless = false;
-    int frames = 120;
-    app.add_flag("--headless", headless, "Run without a window at a fixed time step");
-    app.add_option("--frames", frames, "Number of frames to run headless")->check(CLI::NonNegativeNumber);
+    CLI::App app{"Rampart: defend the wall against waves of climbers."};
+    app.set_version_flag("--version", Version);
+    CommandLine cl;
+    app.add_flag("--headless", cl.Headless, "Run without a window at a fixed time step");
+    auto* frames = app.add_option("--frames", cl.Frames, "Number of frames to run headless")
+                       ->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", cl.Seconds, "Seconds of game time to run headless (60 frames a second)")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(frames);
+    app.add_option("--seed", cl.Seed, "Seed of the random source");
+    app.add_option("--data-dir", cl.DataDir, "Folder of the saved progress (default $XDG_DATA_HOME/rampart)");
+    app.add_option("--content", cl.Content, "Content folder");
+    app.add_flag("--reset-progress", cl.ResetProgress, "Delete the saved progress before starting");
+
+    std::string validateContent;
+    CLI::App* validate = app.add_subcommand("validate", "Check all content and report every error");
+    validate->add_option("--content", validateContent, "Content folder");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
-    if (!headless) {
-        Engine::Log::Error("the window mode is not available yet; run with --headless");
+
+    if (*validate) return RunValidate(validateContent, argv[0]);
+    if (!cl.Headless) {
+        std::fprintf(stderr, "rampart: the window is not available in this build yet; run with --headless\n");
         return 2;
     }
-    return RunHeadless(frames);
+    return RunHeadless(cl, argv[0]);
 }
 
 } // namespace App

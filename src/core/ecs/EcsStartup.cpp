@@ -10,7 +10,7 @@ namespace Modules::Root::ECS {
 namespace {
 
 // Adds the group of every provider in `providers` (length re-read before each entry) to `main`.
-void AddProviderGroups(const std::vector<Engine::Ref<Engine::Object>>& providers, Ecs::World& world,
+void AddProviderGroups(const std::vector<Engine::AnyRef<Engine::Object>>& providers, Ecs::World& world,
                        Ecs::Systems& endFrame, Ecs::Systems& main) {
     for (std::size_t i = 0; i < providers.size(); ++i) {
         auto* provider = dynamic_cast<ISystemsProvider*>(providers[i].Get());

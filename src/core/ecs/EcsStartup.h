@@ -8,6 +8,7 @@
 
 #include "core/ecs/ISystemsProvider.h"
 #include "core/ecs/TimeService.h"
+#include "platform/content/References.h"
 #include "platform/ecs/Systems.h"
 #include "platform/scene/Component.h"
 
@@ -17,8 +18,8 @@ class EcsStartup : public Engine::Component {
 public:
     // Providers of the frame group and of the fixed group, in run order (assets or components;
     // entries that are not systems providers are skipped).
-    std::vector<Engine::Ref<Engine::Object>> _systemProviders;
-    std::vector<Engine::Ref<Engine::Object>> _fixedUpdateSystemProviders;
+    std::vector<Engine::AnyRef<Engine::Object>> _systemProviders;
+    std::vector<Engine::AnyRef<Engine::Object>> _fixedUpdateSystemProviders;
 
     Ecs::World* GetWorld() const { return _world.get(); }
     Ecs::Systems* GetSystems() const { return _systems.get(); }

@@ -64,8 +64,8 @@ struct EcsStartupTest : ::testing::Test {
     Engine::SceneObject& Host = Manager.CreateObject("EcsStartup");
 
     // Adds an EcsStartup to an inactive host so its lists can be set before OnEnable.
-    EcsStartup& MakeStartup(std::vector<Engine::Ref<Engine::Object>> frame,
-                            std::vector<Engine::Ref<Engine::Object>> fixed = {}) {
+    EcsStartup& MakeStartup(std::vector<Engine::AnyRef<Engine::Object>> frame,
+                            std::vector<Engine::AnyRef<Engine::Object>> fixed = {}) {
         Host.SetActive(false);
         auto& startup = Host.AddComponent<EcsStartup>();
         startup._systemProviders = std::move(frame);
@@ -101,8 +101,8 @@ TEST_F(EcsStartupTest, NonProvidersAreSkippedAndSignalsLiveUntilEndOfFrame) {
     first.Name = "first";
     auto& second = providerObject.AddComponent<PingProvider>();
     second.Name = "second";
-    EcsStartup& startup = MakeStartup({Engine::Ref<Engine::Object>(&bystander), Engine::Ref<Engine::Object>(&first),
-                                       Engine::Ref<Engine::Object>(), Engine::Ref<Engine::Object>(&second)});
+    EcsStartup& startup = MakeStartup({Engine::AnyRef<Engine::Object>(Engine::Ref<Engine::Component>(&bystander)), Engine::AnyRef<Engine::Object>(Engine::Ref<Engine::Component>(&first)),
+                                       Engine::AnyRef<Engine::Object>(), Engine::AnyRef<Engine::Object>(Engine::Ref<Engine::Component>(&second))});
     EXPECT_EQ(first.Calls, 1);
     EXPECT_EQ(second.Calls, 1);
     const auto frame = startup.GetSystems()->Describe();
@@ -122,7 +122,7 @@ TEST_F(EcsStartupTest, NonProvidersAreSkippedAndSignalsLiveUntilEndOfFrame) {
 TEST_F(EcsStartupTest, DisableThenDestroyTearsDownOnceAndReenableBuildsFreshWorld) {
     auto& providerObject = Manager.CreateObject("Providers");
     auto& provider = providerObject.AddComponent<PingProvider>();
-    EcsStartup& startup = MakeStartup({Engine::Ref<Engine::Object>(&provider)});
+    EcsStartup& startup = MakeStartup({Engine::AnyRef<Engine::Object>(Engine::Ref<Engine::Component>(&provider))});
     Loop.Tick();
     Ecs::World* firstWorld = startup.GetWorld();
     ASSERT_NE(firstWorld, nullptr);
@@ -167,7 +167,7 @@ TEST_F(EcsStartupTest, AssemblyFailureIsLoggedAndLeavesTheObjectIdle) {
     auto& providerObject = Manager.CreateObject("Providers");
     auto& provider = providerObject.AddComponent<BrokenProvider>();
     Engine::Log::ScopedCapture log;
-    EcsStartup& startup = MakeStartup({Engine::Ref<Engine::Object>(&provider)});
+    EcsStartup& startup = MakeStartup({Engine::AnyRef<Engine::Object>(Engine::Ref<Engine::Component>(&provider))});
     EXPECT_EQ(startup.GetSystems(), nullptr);
     EXPECT_EQ(startup.GetWorld(), nullptr);
     EXPECT_EQ(log.Count("Missing, which was not injected"), 1);

@@ -1,0 +1,80 @@
+#include "app/lib/Runtime.h"
+
+#include <system_error>
+
+#include "app/lib/Registration.h"
+#include "core/app/SceneLoading.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/Log.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/store/GlobalStore.h"
+#include "platform/store/MemoryKeyValueStore.h"
+#include "platform/store/SqliteKeyValueStore.h"
+
+namespace App {
+
+Runtime::Runtime(RunOptions options) : _options(std::move(options)), _loop(_scenes) {
+    RegisterAllTypes(_registry);
+}
+
+Runtime::~Runtime() {
+    // Scene objects go first, while the services their components use still exist.
+    UnloadEverything();
+    Modules::App::SetSceneLoader(nullptr);
+    if (_store) _store->Save();
+    Engine::SetPrefs(nullptr);
+}
+
+void Runtime::UnloadEverything() {
+    while (_scenes.GetSceneCount() > 0) _scenes.UnloadSceneNow(_scenes.GetSceneAt(0));
+    std::vector<Engine::SceneObject*> persistent = _scenes.GetPersistentScene().GetRootObjects();
+    for (Engine::SceneObject* object : persistent) _scenes.DestroyImmediate(*object);
+}
+
+bool Runtime::Boot() {
+    Engine::Random::InitState(_options.Seed);
+
+    if (_options.InMemoryStore) {
+        _store = std::make_unique<Engine::MemoryKeyValueStore>();
+    } else {
+        const std::filesystem::path dir = Engine::ResolveDataDirectory(_options.DataDirectory.string());
+        Engine::EnsureDataDirectory(dir);
+        _store = std::make_unique<Engine::SqliteKeyValueStore>(dir);
+    }
+    Engine::SetPrefs(_store.get());
+    if (_options.ResetProgress) {
+        _store->DeleteAll();
+        _store->Save();
+    }
+
+    std::error_code ec;
+    if (_options.ContentRoot.empty() || !std::filesystem::is_directory(_options.ContentRoot, ec)) {
+        Engine::Log::Error("content folder not found: \"" + _options.ContentRoot.string() +
+                           "\" (use --content DIR)");
+        return false;
+    }
+    _content = std::make_unique<Engine::ContentDatabase>(_options.ContentRoot, _registry);
+    _content->SetSceneManager(&_scenes);
+    _sceneLoader = std::make_unique<Engine::SceneLoader>(*_content, _scenes);
+    _sceneLoader->Attach(_loop);
+    _assetLoader = std::make_unique<Engine::AssetLoader>(*_content);
+    _assetLoader->Attach(_loop);
+    _tweens = std::make_unique<Engine::TweenManager>(_loop);
+    _cameras = std::make_unique<Engine::CameraDirector>(_loop);
+    _audio = std::make_unique<Engine::AudioDriver>(_loop);
+    Modules::App::SetSceneLoader(_sceneLoader.get());
+
+    if (!_sceneLoader->LoadSceneNow(_options.FirstScene)) {
+        Engine::Log::Error("scene " + std::to_string(_options.FirstScene) + " of the build cannot be loaded");
+        return false;
+    }
+    return true;
+}
+
+void Runtime::Flush() {
+    if (_store) _store->Save();
+}
+
+} // namespace App

@@ -1,0 +1,12 @@
+#include "game/provider/Registration.h"
+
+#include "game/provider/RampartProvider.h"
+
+namespace Modules::RP {
+
+void RegisterProviderTypes(Engine::ComponentRegistry& registry) {
+    registry.Asset<RampartProvider>("RampartProvider")
+        .AssetRef<Data::GameConfigAsset>("_config", &RampartProvider::_config);
+}
+
+} // namespace Modules::RP
