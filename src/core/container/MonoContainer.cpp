@@ -5,6 +5,7 @@
 #include "platform/ecs/TypeInfo.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Assert.h"
+#include "platform/services/Log.h"
 
 namespace Modules::Root::ContainerComponentModel {
 
@@ -25,6 +26,14 @@ void MonoInstaller::Install(IContainer& container) {
 
 void SOInstaller::Install(IContainer& container) {
     for (const auto& entry : _components) Detail::RegisterEntry(entry.get(), container);
+}
+
+void MonoContainer::Awake() {
+    try {
+        Init();
+    } catch (const std::exception& e) {
+        Engine::Log::Error("container on \"" + GetSceneObject().GetName() + "\": " + e.what());
+    }
 }
 
 void MonoContainer::Init() {

@@ -48,7 +48,9 @@ public:
     Engine::Ref<MonoContainer> _topContainer;
 
 protected:
-    void Awake() override { Init(); }
+    // Installs and initialises; a set-up error (a listed entry of the wrong kind, a missing
+    // dependency) is logged with the object's name instead of ending the program.
+    void Awake() override;
     // Makes `_container` with the default parent of this kind of container.
     virtual void CreateContainer();
     // The container to use as parent when `_useCustomTopContainer` is set (null when gone).
