@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Log.h"
+#include "platform/ui/Screen.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/GlobalStore.h"
 #include "platform/store/MemoryKeyValueStore.h"
@@ -35,6 +36,7 @@ void Runtime::UnloadEverything() {
 
 bool Runtime::Boot() {
     Engine::Random::InitState(_options.Seed);
+    Engine::Screen::SetSize({1080.0f, 1920.0f}); // headless: the reference portrait screen
 
     if (_options.InMemoryStore) {
         _store = std::make_unique<Engine::MemoryKeyValueStore>();
@@ -64,6 +66,9 @@ bool Runtime::Boot() {
     _tweens = std::make_unique<Engine::TweenManager>(_loop);
     _cameras = std::make_unique<Engine::CameraDirector>(_loop);
     _audio = std::make_unique<Engine::AudioDriver>(_loop);
+    _input.AttachTo(_loop);
+    _ui = std::make_unique<Engine::UiSystem>(_scenes);
+    _ui->AttachTo(_input);
     Modules::App::SetSceneLoader(_sceneLoader.get());
 
     if (!_sceneLoader->LoadSceneNow(_options.FirstScene)) {

@@ -13,10 +13,12 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentDatabase.h"
 #include "platform/content/SceneLoader.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/UiSystem.h"
 
 namespace App {
 
@@ -51,6 +53,8 @@ public:
     Engine::Loop& GetLoop() { return _loop; }
     Engine::ContentDatabase* GetContent() { return _content.get(); }
     Engine::KeyValueStore& GetStore() { return *_store; }
+    Engine::Input& GetInput() { return _input; }
+    Engine::UiSystem& GetUi() { return *_ui; }
     const Engine::ComponentRegistry& GetRegistry() const { return _registry; }
     const RunOptions& GetOptions() const { return _options; }
 
@@ -62,12 +66,14 @@ private:
     std::unique_ptr<Engine::KeyValueStore> _store;
     Engine::SceneManager _scenes;
     Engine::Loop _loop;
+    Engine::Input _input;
     std::unique_ptr<Engine::ContentDatabase> _content;
     std::unique_ptr<Engine::SceneLoader> _sceneLoader;
     std::unique_ptr<Engine::AssetLoader> _assetLoader;
     std::unique_ptr<Engine::TweenManager> _tweens;
     std::unique_ptr<Engine::CameraDirector> _cameras;
     std::unique_ptr<Engine::AudioDriver> _audio;
+    std::unique_ptr<Engine::UiSystem> _ui;
 };
 
 } // namespace App
