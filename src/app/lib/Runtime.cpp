@@ -66,6 +66,7 @@ bool Runtime::Boot() {
     _tweens = std::make_unique<Engine::TweenManager>(_loop);
     _cameras = std::make_unique<Engine::CameraDirector>(_loop);
     _audio = std::make_unique<Engine::AudioDriver>(_loop);
+    _animation = std::make_unique<Engine::AnimationDriver>(_loop);
     _input.AttachTo(_loop);
     _ui = std::make_unique<Engine::UiSystem>(_scenes);
     _ui->AttachTo(_input);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/anim/AnimationDriver.h"
 #include "platform/audio/AudioDriver.h"
 #include "platform/camera/CameraDirector.h"
 #include "platform/content/AssetLoader.h"
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<Engine::TweenManager> _tweens;
     std::unique_ptr<Engine::CameraDirector> _cameras;
     std::unique_ptr<Engine::AudioDriver> _audio;
+    std::unique_ptr<Engine::AnimationDriver> _animation;
     std::unique_ptr<Engine::UiSystem> _ui;
 };
 
