@@ -1,0 +1,44 @@
+#pragma once
+// A navigation surface: the walkable area of a level, baked from the colliders below its object on
+// BuildNavMesh. Baking backends read the agent settings here; the free backend needs no surface, so
+// agents walk without one.
+// The baked data is withdrawn from the backend while the surface is disabled and given back (rebuilt)
+// when it is enabled again; RemoveData or destruction forgets it.
+// Limitations: main thread only; a build is immediate (no background baking).
+#include <cstdint>
+
+#include "platform/scene/Component.h"
+
+namespace Engine {
+
+class NavMeshSurface : public Component {
+public:
+    // Colliders on these layers are walkable geometry.
+    uint32_t LayerMask = 0xFFFFFFFFu;
+    // The agent the surface is baked for: its radius and height, the slope it can walk up (degrees) and
+    // the step it can climb (meters).
+    float AgentRadius = 0.5f;
+    float AgentHeight = 2.0f;
+    float AgentMaxSlope = 45.0f;
+    float AgentMaxClimb = 0.4f;
+
+    // Bakes the surface through the current backend; on a disabled surface it logs a warning and
+    // returns false.
+    bool BuildNavMesh();
+    // Forgets the baked data.
+    void RemoveData();
+    // True while the surface holds baked data.
+    bool HasData() const { return _hasData; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    bool _hasData = false;   // the last build succeeded
+    bool _added = false;     // the backend holds the surface
+    bool _withdrawn = false; // disabled while holding data: given back on enable
+};
+
+} // namespace Engine

@@ -1,0 +1,1238 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/camera/Camera.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Loop.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/Assert.h"
+#include "platform/services/Log.h"
+
+namespace Engine {
+
+// ---------------------------------------------------------------------------------------------
+// Internal records. Every Bullet object is a compound shape, so a contact, ray or sweep names the
+// collider it touched by the compound child index.
+
+namespace Detail {
+
+struct Body;
+struct RigidbodyEntry;
+
+enum class BodyKind { Static, Kinematic, Dynamic };
+
+// What the broadphase filter and the queries need to know about a body.
+struct BodyFilter {
+    BodyKind Kind = BodyKind::Static;
+    bool Trigger = false;
+    bool HasRigidbody = false;
+    uint32_t Layers = 0;       // layers of its colliders
+    uint32_t CollidesWith = 0; // layers any of its colliders collides with
+    ObjectId Owner;            // colliders with the same owner never touch
+    friend bool operator==(const BodyFilter&, const BodyFilter&) = default;
+};
+
+// The size of a shape; a change means a new Bullet shape.
+struct ShapeKey {
+    ColliderShape Shape = ColliderShape::Box;
+    glm::vec3 HalfExtents{-1.0f};
+    float Radius = -1.0f;
+    float HalfHeight = -1.0f;
+    CapsuleDirection Axis = CapsuleDirection::Y;
+    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+};
+
+struct ColliderEntry {
+    Collider* Component = nullptr;
+    uint64_t Serial = 0;
+    Body* Owner = nullptr; // the body it is a child of
+    int ChildIndex = -1;
+    std::unique_ptr<Body> OwnBody; // its own body (triggers and static colliders)
+    std::unique_ptr<btCollisionShape> Shape;
+    ShapeKey Key;
+    btTransform Local = btTransform::getIdentity(); // relative to the owner's origin
+    bool LocalDirty = false;
+    int Layer = 0;
+    bool Trigger = false;
+};
+
+struct RigidbodyEntry {
+    Rigidbody* Component = nullptr;
+    uint64_t Serial = 0;
+    std::unique_ptr<Body> Own;
+    bool Placed = false;
+    glm::vec3 SyncedPosition{0.0f};
+    glm::quat SyncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool MassWarned = false;
+};
+
+struct Body {
+    RigidbodyEntry* Rigid = nullptr;     // set for a rigid body's compound
+    ColliderEntry* Standalone = nullptr; // set for a collider's own body
+    std::unique_ptr<btCompoundShape> Compound;
+    std::unique_ptr<btCollisionObject> Object; // a btRigidBody when Rigid is set
+    std::vector<ColliderEntry*> Children;      // in joining order = compound child order
+    bool ShapeDirty = true;
+    bool InWorld = false;
+    BodyFilter Filter;
+    glm::vec3 VelocityBefore{0.0f}; // linear velocity as the step began
+
+    btRigidBody* AsRigid() const { return Rigid ? static_cast<btRigidBody*>(Object.get()) : nullptr; }
+    ColliderEntry* ChildAt(int index) const {
+        if (index >= 0 && index < static_cast<int>(Children.size()))
+            return Children[static_cast<std::size_t>(index)];
+        return Children.size() == 1 ? Children.front() : nullptr;
+    }
+};
+
+} // namespace Detail
+
+using Detail::Body;
+using Detail::BodyFilter;
+using Detail::BodyKind;
+using Detail::ColliderEntry;
+using Detail::RigidbodyEntry;
+using Detail::ShapeKey;
+
+namespace {
+
+btVector3 ToBt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+btTransform Pose(glm::vec3 position, glm::quat rotation) {
+    return btTransform(ToBt(glm::normalize(rotation)), ToBt(position));
+}
+
+constexpr float kMinExtent = 1e-4f;
+constexpr float kBoxMargin = 0.04f;
+
+ShapeKey KeyOf(const ColliderGeometry& g) {
+    ShapeKey key;
+    key.Shape = g.Shape;
+    switch (g.Shape) {
+    case ColliderShape::Box:
+        key.HalfExtents = g.HalfExtents;
+        break;
+    case ColliderShape::Sphere:
+        key.Radius = g.Radius;
+        break;
+    case ColliderShape::Capsule:
+        key.Radius = g.Radius;
+        key.HalfHeight = g.HalfHeight;
+        key.Axis = g.Axis;
+        break;
+    }
+    return key;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
+    switch (g.Shape) {
+    case ColliderShape::Box: {
+        const glm::vec3 half = glm::max(g.HalfExtents, glm::vec3(kMinExtent));
+        auto box = std::make_unique<btBoxShape>(ToBt(half));
+        // The margin lies inside the box; thin boxes get a thinner one.
+        box->setMargin(std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z})));
+        return box;
+    }
+    case ColliderShape::Sphere:
+        return std::make_unique<btSphereShape>(std::max(g.Radius, kMinExtent));
+    case ColliderShape::Capsule: {
+        const float radius = std::max(g.Radius, kMinExtent);
+        const float height = 2.0f * g.HalfHeight;
+        switch (g.Axis) {
+        case CapsuleDirection::X:
+            return std::make_unique<btCapsuleShapeX>(radius, height);
+        case CapsuleDirection::Y:
+            return std::make_unique<btCapsuleShape>(radius, height);
+        case CapsuleDirection::Z:
+            return std::make_unique<btCapsuleShapeZ>(radius, height);
+        }
+    }
+    }
+    return std::make_unique<btSphereShape>(kMinExtent);
+}
+
+Body* BodyOf(const btCollisionObject* object) {
+    return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
+}
+
+// A ray or sweep hit before it becomes a RaycastHit.
+struct RawHit {
+    ColliderEntry* Entry = nullptr;
+    float Fraction = 0.0f;
+    glm::vec3 Point{0.0f};
+    glm::vec3 Normal{0.0f};
+};
+
+bool QueryAccepts(const Body& body, uint32_t mask, bool triggers) {
+    if (!triggers && body.Filter.Trigger) return false;
+    return (body.Filter.Layers & mask) != 0;
+}
+
+bool QueryAccepts(const ColliderEntry& entry, uint32_t mask, bool triggers) {
+    if (!triggers && entry.Trigger) return false;
+    return ((mask >> entry.Layer) & 1u) != 0;
+}
+
+RaycastHit MakeHit(const ColliderEntry& entry, glm::vec3 point, glm::vec3 normal, float distance) {
+    RaycastHit hit;
+    Collider& collider = *entry.Component;
+    Rigidbody* body = collider.GetAttachedRigidbody();
+    hit.Collider = &collider;
+    hit.Rigidbody = body;
+    hit.Transform = body ? &body->GetTransform() : &collider.GetTransform();
+    hit.Point = point;
+    hit.Normal = normal;
+    hit.Distance = distance;
+    return hit;
+}
+
+PhysicsWorld*& CurrentWorld() {
+    static PhysicsWorld* world = nullptr;
+    return world;
+}
+
+// Components switched on while no world exists, in order; the next world takes them.
+std::vector<Collider*>& WaitingColliders() {
+    static std::vector<Collider*> waiting;
+    return waiting;
+}
+std::vector<Rigidbody*>& WaitingRigidbodies() {
+    static std::vector<Rigidbody*> waiting;
+    return waiting;
+}
+
+template <class T> void EraseValue(std::vector<T*>& list, T* value) {
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct PhysicsWorld::Impl {
+    using PairKey = std::pair<uint64_t, uint64_t>; // serials, lower first
+
+    struct PairState {
+        Ref<Collider> A, B; // A joined first
+        bool Trigger = false;
+        bool Entered = false; // the enter callback was delivered
+    };
+
+    enum class EventType { TriggerEnter, TriggerExit, CollisionEnter };
+    struct ContactEvent {
+        EventType Type = EventType::TriggerEnter;
+        PairKey Key;
+        Ref<Collider> A, B;
+        std::vector<ContactPoint> Points; // normals towards A
+        glm::vec3 VelocityA{0.0f}, VelocityB{0.0f};
+        bool Done = false;
+    };
+
+    struct Touch {
+        ColliderEntry* A = nullptr;
+        ColliderEntry* B = nullptr;
+        float MinDistance = std::numeric_limits<float>::max();
+        std::vector<ContactPoint> Points;
+    };
+
+    // Lets only pairs that can report or collide reach the narrowphase.
+    struct PairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            const Body* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+            const Body* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+            if (!a || !b || a == b) return false;
+            const BodyFilter& fa = a->Filter;
+            const BodyFilter& fb = b->Filter;
+            if (fa.Owner == fb.Owner) return false;
+            if ((fa.Layers & fb.CollidesWith) == 0) return false;
+            if (fa.Trigger || fb.Trigger) return fa.HasRigidbody || fb.HasRigidbody;
+            return fa.Kind == BodyKind::Dynamic || fb.Kind == BodyKind::Dynamic;
+        }
+    };
+
+    explicit Impl(PhysicsWorld& owner)
+        : Owner(owner), Dispatcher(&Configuration), World(&Dispatcher, &Broadphase, &Solver, &Configuration) {
+        World.getPairCache()->setOverlapFilterCallback(&Filter);
+        ApplySettings();
+    }
+
+    ~Impl() {
+        for (auto& entry : Rigidbodies) DestroyBody(entry->Own);
+        for (auto& entry : Colliders) DestroyBody(entry->OwnBody);
+    }
+
+    // --- membership ---
+
+    void AddCollider(Collider& collider) {
+        auto entry = std::make_unique<ColliderEntry>();
+        entry->Component = &collider;
+        entry->Serial = NextSerial++;
+        collider._entry = entry.get();
+        Colliders.push_back(std::move(entry));
+    }
+
+    void RemoveCollider(ColliderEntry& entry, bool notify) {
+        Collider& collider = *entry.Component;
+        const uint64_t serial = entry.Serial;
+        const auto involves = [serial](const PairKey& key) {
+            return key.first == serial || key.second == serial;
+        };
+
+        // Touches that end now: the entered trigger pairs, and exits found by the last step but not yet
+        // delivered. Enters not yet delivered are dropped.
+        struct Leaving {
+            Ref<Collider> Other;
+            uint64_t OtherSerial;
+        };
+        std::vector<Leaving> exits;
+        for (auto it = Pairs.begin(); it != Pairs.end();) {
+            if (!involves(it->first)) {
+                ++it;
+                continue;
+            }
+            if (it->second.Trigger && it->second.Entered) {
+                const bool first = it->first.first == serial;
+                exits.push_back(
+                    {first ? it->second.B : it->second.A, first ? it->first.second : it->first.first});
+            }
+            it = Pairs.erase(it);
+        }
+        for (ContactEvent& event : Events) {
+            if (event.Done || !involves(event.Key)) continue;
+            event.Done = true;
+            if (event.Type != EventType::TriggerExit) continue;
+            const bool first = event.Key.first == serial;
+            exits.push_back({first ? event.B : event.A, first ? event.Key.second : event.Key.first});
+        }
+
+        // Out of the simulation before anyone hears of it, so callbacks see a consistent world.
+        Body* owner = entry.Owner;
+        Detach(entry);
+        if (owner && owner->Rigid) RebuildShape(*owner);
+        DestroyBody(entry.OwnBody);
+        collider._entry = nullptr;
+        const auto it = std::find_if(Colliders.begin(), Colliders.end(),
+                                     [&entry](const auto& e) { return e.get() == &entry; });
+        Colliders.erase(it);
+
+        if (!notify || exits.empty()) return;
+        std::stable_sort(exits.begin(), exits.end(),
+                         [](const Leaving& a, const Leaving& b) { return a.OtherSerial < b.OtherSerial; });
+        // The leaving collider's own object hears too when only the collider was switched off.
+        const SceneObject& object = collider.GetSceneObject();
+        const bool selfToo =
+            !collider.IsEnabled() && object.ActiveInHierarchy() && !object.IsMarkedForDestruction();
+        const Ref<Collider> self(collider);
+        for (const Leaving& leaving : exits) {
+            Collider* other = leaving.Other.Get();
+            if (!other || !self.IsAlive()) continue;
+            if (selfToo && serial < leaving.OtherSerial) DeliverTrigger(collider, *other, false);
+            DeliverTrigger(*other, collider, false);
+            if (selfToo && serial > leaving.OtherSerial && leaving.Other.IsAlive())
+                DeliverTrigger(collider, *other, false);
+        }
+    }
+
+    void AddRigidbody(Rigidbody& body) {
+        auto entry = std::make_unique<RigidbodyEntry>();
+        entry->Component = &body;
+        entry->Serial = NextSerial++;
+        body._entry = entry.get();
+        Rigidbodies.push_back(std::move(entry));
+    }
+
+    void RemoveRigidbody(RigidbodyEntry& entry) {
+        if (entry.Own) {
+            // Its colliders find their new owners at the next sync.
+            for (ColliderEntry* child : entry.Own->Children) {
+                child->Owner = nullptr;
+                child->ChildIndex = -1;
+            }
+            entry.Own->Children.clear();
+        }
+        DestroyBody(entry.Own);
+        entry.Component->_entry = nullptr;
+        const auto it = std::find_if(Rigidbodies.begin(), Rigidbodies.end(),
+                                     [&entry](const auto& e) { return e.get() == &entry; });
+        Rigidbodies.erase(it);
+    }
+
+    // --- bodies ---
+
+    void DestroyBody(std::unique_ptr<Body>& body) {
+        if (!body) return;
+        RemoveFromWorld(*body);
+        for (ColliderEntry* child : body->Children) {
+            child->Owner = nullptr;
+            child->ChildIndex = -1;
+        }
+        body.reset();
+    }
+
+    void RemoveFromWorld(Body& body) {
+        if (!body.InWorld) return;
+        if (btRigidBody* rigid = body.AsRigid()) {
+            World.removeRigidBody(rigid);
+        } else {
+            World.removeCollisionObject(body.Object.get());
+        }
+        body.InWorld = false;
+    }
+
+    void AddToWorld(Body& body) {
+        if (body.InWorld) return;
+        // The pair filter decides everything; the group and mask only have to let it.
+        const int group = btBroadphaseProxy::DefaultFilter;
+        const int mask = btBroadphaseProxy::AllFilter;
+        if (btRigidBody* rigid = body.AsRigid()) {
+            World.addRigidBody(rigid, group, mask);
+        } else {
+            World.addCollisionObject(body.Object.get(), group, mask);
+        }
+        body.InWorld = true;
+    }
+
+    std::unique_ptr<Body> NewBody(RigidbodyEntry* rigid, ColliderEntry* standalone) {
+        auto body = std::make_unique<Body>();
+        body->Rigid = rigid;
+        body->Standalone = standalone;
+        body->Compound = std::make_unique<btCompoundShape>();
+        if (rigid) {
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, body->Compound.get(),
+                                                          btVector3(0, 0, 0));
+            auto rigidBody = std::make_unique<btRigidBody>(info);
+            // Gravity is set per body (UseGravity); the world must not reset it when the body is re-added.
+            rigidBody->setFlags(rigidBody->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body->Object = std::move(rigidBody);
+            body->Filter.Kind = BodyKind::Dynamic;
+        } else {
+            body->Object = std::make_unique<btCollisionObject>();
+            body->Object->setCollisionShape(body->Compound.get());
+            body->Object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        }
+        body->Object->setActivationState(DISABLE_DEACTIVATION);
+        body->Object->setUserPointer(body.get());
+        return body;
+    }
+
+    void Attach(ColliderEntry& entry, Body& body) {
+        auto& children = body.Children;
+        const auto at =
+            std::lower_bound(children.begin(), children.end(), entry.Serial,
+                             [](const ColliderEntry* e, uint64_t serial) { return e->Serial < serial; });
+        children.insert(at, &entry);
+        body.ShapeDirty = true;
+        entry.Owner = &body;
+    }
+
+    void Detach(ColliderEntry& entry) {
+        if (!entry.Owner) return;
+        auto& children = entry.Owner->Children;
+        children.erase(std::remove(children.begin(), children.end(), &entry), children.end());
+        entry.Owner->ShapeDirty = true;
+        entry.Owner = nullptr;
+        entry.ChildIndex = -1;
+    }
+
+    // A new compound from the body's children (Bullet keeps pointers to the child shapes).
+    void RebuildShape(Body& body) {
+        const bool wasInWorld = body.InWorld;
+        RemoveFromWorld(body);
+        auto compound = std::make_unique<btCompoundShape>();
+        for (std::size_t i = 0; i < body.Children.size(); ++i) {
+            ColliderEntry& child = *body.Children[i];
+            compound->addChildShape(child.Local, child.Shape.get());
+            child.ChildIndex = static_cast<int>(i);
+            child.LocalDirty = false;
+        }
+        body.Object->setCollisionShape(compound.get());
+        body.Compound = std::move(compound);
+        body.ShapeDirty = false;
+        if (btRigidBody* rigid = body.AsRigid()) ApplyMass(body, *rigid);
+        if (wasInWorld) AddToWorld(body);
+    }
+
+    void ApplyMass(Body& body, btRigidBody& rigid) {
+        if (body.Filter.Kind != BodyKind::Dynamic) {
+            rigid.setMassProps(0.0f, btVector3(0, 0, 0));
+            rigid.setCollisionFlags((rigid.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+            return;
+        }
+        Rigidbody& component = *body.Rigid->Component;
+        float mass = component.Mass;
+        if (!(mass > 0.0f)) {
+            if (!body.Rigid->MassWarned) {
+                Log::Warning("Rigidbody on '" + component.GetSceneObject().GetName() + "': mass " +
+                             std::to_string(mass) + " is not positive; using " +
+                             std::to_string(Rigidbody::MinMass));
+                body.Rigid->MassWarned = true;
+            }
+            mass = Rigidbody::MinMass;
+        }
+        btVector3 inertia(0, 0, 0);
+        if (body.Compound->getNumChildShapes() > 0) body.Compound->calculateLocalInertia(mass, inertia);
+        rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid.setMassProps(mass, inertia);
+        rigid.updateInertiaTensor();
+    }
+
+    // --- sync with the scene ---
+
+    void ApplySettings() {
+        SeenRevision = Owner._settings.GetRevision();
+        World.setGravity(ToBt(Owner._settings.GetGravity()));
+    }
+
+    // The registered rigid body a collider moves with, or nullptr.
+    static RigidbodyEntry* FindAttached(const Collider& collider) {
+        for (SceneObject* object = &collider.GetSceneObject(); object; object = object->GetParent()) {
+            for (int i = 0; i < object->GetComponentCount(); ++i) {
+                auto* body = dynamic_cast<Rigidbody*>(&object->GetComponentAt(i));
+                if (body && body->_entry) return body->_entry;
+            }
+        }
+        return nullptr;
+    }
+
+    // The origin of a body's compound: its rigid body's object, or its collider's object.
+    static const Transform& OriginOf(const Body& body) {
+        return body.Rigid ? body.Rigid->Component->GetTransform()
+                          : body.Standalone->Component->GetTransform();
+    }
+
+    void Sync() {
+        if (Owner._settings.GetRevision() != SeenRevision) ApplySettings();
+        for (auto& rigid : Rigidbodies) {
+            if (!rigid->Own) rigid->Own = NewBody(rigid.get(), nullptr);
+        }
+        for (auto& owned : Colliders) SyncCollider(*owned);
+        for (auto& rigid : Rigidbodies) FinishRigid(*rigid);
+        for (auto& owned : Colliders) {
+            if (owned->OwnBody) FinishStandalone(*owned);
+        }
+    }
+
+    // Sync plus fresh broadphase boxes (a step refreshes them itself).
+    void SyncForQuery() {
+        Sync();
+        World.updateAabbs();
+    }
+
+    void SyncCollider(ColliderEntry& entry) {
+        const Collider& collider = *entry.Component;
+        RigidbodyEntry* rigid = FindAttached(collider);
+        const bool trigger = collider.IsTrigger;
+        Body* target = nullptr;
+        if (trigger || !rigid) {
+            if (!entry.OwnBody) entry.OwnBody = NewBody(nullptr, &entry);
+            target = entry.OwnBody.get();
+        } else {
+            target = rigid->Own.get();
+        }
+        if (entry.Owner != target) {
+            Detach(entry);
+            Attach(entry, *target);
+        }
+        if (entry.OwnBody && target != entry.OwnBody.get()) DestroyBody(entry.OwnBody);
+
+        const ColliderGeometry geometry = collider.GetWorldGeometry();
+        const ShapeKey key = KeyOf(geometry);
+        if (!entry.Shape || !(key == entry.Key)) {
+            entry.Shape = MakeShape(geometry);
+            entry.Key = key;
+            target->ShapeDirty = true;
+        }
+        const Transform& origin = OriginOf(*target);
+        const glm::quat inverse = glm::inverse(glm::normalize(origin.GetRotation()));
+        const btTransform local =
+            Pose(inverse * (geometry.Position - origin.GetPosition()), inverse * geometry.Rotation);
+        if (!(local == entry.Local)) {
+            entry.Local = local;
+            entry.LocalDirty = true;
+        }
+        entry.Layer = collider.GetSceneObject().GetLayer();
+        entry.Trigger = trigger;
+    }
+
+    BodyFilter FilterOf(const Body& body, BodyKind kind, bool trigger, bool hasRigidbody,
+                        ObjectId owner) const {
+        BodyFilter filter;
+        filter.Kind = kind;
+        filter.Trigger = trigger;
+        filter.HasRigidbody = hasRigidbody;
+        filter.Owner = owner;
+        for (const ColliderEntry* child : body.Children) {
+            filter.Layers |= 1u << child->Layer;
+            filter.CollidesWith |= Owner._settings.GetCollisionMask(child->Layer);
+        }
+        return filter;
+    }
+
+    // Shape, filter and placement of a body after its children were synced.
+    void FinishShape(Body& body, const BodyFilter& filter) {
+        const bool refilter = !(filter == body.Filter);
+        body.Filter = filter;
+        if (body.ShapeDirty) {
+            RebuildShape(body);
+        } else {
+            bool moved = false;
+            for (std::size_t i = 0; i < body.Children.size(); ++i) {
+                ColliderEntry& child = *body.Children[i];
+                if (!child.LocalDirty) continue;
+                body.Compound->updateChildTransform(static_cast<int>(i), child.Local, false);
+                child.LocalDirty = false;
+                moved = true;
+            }
+            if (moved) body.Compound->recalculateLocalAabb();
+        }
+        // Pairs are filtered when they form; a changed filter needs fresh pairs.
+        if (refilter) RemoveFromWorld(body);
+    }
+
+    void FinishStandalone(ColliderEntry& entry) {
+        Body& body = *entry.OwnBody;
+        const Collider& collider = *entry.Component;
+        const RigidbodyEntry* rigid = FindAttached(collider);
+        const ObjectId owner =
+            rigid ? rigid->Component->GetObjectId() : collider.GetSceneObject().GetObjectId();
+        FinishShape(body, FilterOf(body, BodyKind::Static, entry.Trigger, rigid != nullptr, owner));
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (entry.Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        body.Object->setCollisionFlags(flags);
+        const Transform& transform = collider.GetTransform();
+        body.Object->setWorldTransform(Pose(transform.GetPosition(), transform.GetRotation()));
+        AddToWorld(body);
+    }
+
+    void FinishRigid(RigidbodyEntry& entry) {
+        Body& body = *entry.Own;
+        Rigidbody& component = *entry.Component;
+        btRigidBody& rigid = *body.AsRigid();
+        const BodyKind kind = component.IsKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
+        const BodyKind before = body.Filter.Kind;
+        FinishShape(body, FilterOf(body, kind, false, true, component.GetObjectId()));
+        if (kind != before || !entry.Placed) {
+            rigid.setLinearVelocity(btVector3(0, 0, 0));
+            rigid.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        const auto has = [&component](RigidbodyConstraints flag) {
+            return HasFlag(component.Constraints, flag);
+        };
+        rigid.setLinearFactor(btVector3(has(RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+                                        has(RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+                                        has(RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f));
+        rigid.setAngularFactor(btVector3(has(RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+                                         has(RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+                                         has(RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f));
+        ApplyMass(body, rigid);
+        rigid.setDamping(std::clamp(component.Drag, 0.0f, 1.0f),
+                         std::clamp(component.AngularDrag, 0.0f, 1.0f));
+        rigid.setGravity(component.UseGravity && kind == BodyKind::Dynamic
+                             ? ToBt(Owner._settings.GetGravity())
+                             : btVector3(0, 0, 0));
+
+        // Kinematic bodies follow their transform; dynamic ones only when the game moved (teleported) them.
+        const Transform& transform = component.GetTransform();
+        const glm::vec3 position = transform.GetPosition();
+        const glm::quat rotation = transform.GetRotation();
+        const btTransform pose = Pose(position, rotation);
+        if (!entry.Placed) {
+            rigid.setWorldTransform(pose);
+            rigid.setInterpolationWorldTransform(pose);
+        } else if (kind == BodyKind::Kinematic) {
+            rigid.setWorldTransform(pose);
+        } else if (position != entry.SyncedPosition || rotation != entry.SyncedRotation) {
+            rigid.setWorldTransform(pose);
+            rigid.setInterpolationWorldTransform(pose);
+        }
+        entry.Placed = true;
+        entry.SyncedPosition = position;
+        entry.SyncedRotation = rotation;
+        AddToWorld(body);
+    }
+
+    // Velocity changes and forces queued on the components since the last step.
+    void ApplyPushes() {
+        for (auto& entry : Rigidbodies) {
+            Rigidbody& component = *entry->Component;
+            btRigidBody& rigid = *entry->Own->AsRigid();
+            const bool dynamic = entry->Own->Filter.Kind == BodyKind::Dynamic;
+            if (dynamic && component._velocitySet) rigid.setLinearVelocity(ToBt(component._velocity));
+            if (dynamic && component._angularVelocitySet)
+                rigid.setAngularVelocity(ToBt(component._angularVelocity));
+            component._velocitySet = false;
+            component._angularVelocitySet = false;
+            if (dynamic) {
+                const float mass = rigid.getInvMass() > 0.0f ? 1.0f / rigid.getInvMass() : 0.0f;
+                const btVector3 centre = rigid.getCenterOfMassPosition();
+                for (const Rigidbody::Push& push : component._pushes) {
+                    const bool instant =
+                        push.Mode == ForceMode::Impulse || push.Mode == ForceMode::VelocityChange;
+                    const bool scaled =
+                        push.Mode == ForceMode::Acceleration || push.Mode == ForceMode::VelocityChange;
+                    const btVector3 vector = ToBt(scaled ? push.Vector * mass : push.Vector);
+                    switch (push.Kind) {
+                    case Rigidbody::PushKind::Central:
+                        instant ? rigid.applyCentralImpulse(vector) : rigid.applyCentralForce(vector);
+                        break;
+                    case Rigidbody::PushKind::AtPoint: {
+                        const btVector3 arm = ToBt(push.Point) - centre;
+                        instant ? rigid.applyImpulse(vector, arm) : rigid.applyForce(vector, arm);
+                        break;
+                    }
+                    case Rigidbody::PushKind::Torque:
+                        instant ? rigid.applyTorqueImpulse(vector) : rigid.applyTorque(vector);
+                        break;
+                    }
+                }
+            }
+            component._pushes.clear();
+            entry->Own->VelocityBefore = ToGlm(rigid.getLinearVelocity());
+        }
+    }
+
+    // Dynamic bodies to their transforms, parents before children.
+    void WriteBack() {
+        std::vector<std::pair<int, RigidbodyEntry*>> order;
+        order.reserve(Rigidbodies.size());
+        for (auto& entry : Rigidbodies) {
+            int depth = 0;
+            for (const SceneObject* o = entry->Component->GetSceneObject().GetParent(); o; o = o->GetParent())
+                ++depth;
+            order.emplace_back(depth, entry.get());
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [depth, entry] : order) {
+            Rigidbody& component = *entry->Component;
+            btRigidBody& rigid = *entry->Own->AsRigid();
+            component._velocity = ToGlm(rigid.getLinearVelocity());
+            component._angularVelocity = ToGlm(rigid.getAngularVelocity());
+            if (entry->Own->Filter.Kind == BodyKind::Kinematic) {
+                entry->Own->VelocityBefore = component._velocity;
+                continue;
+            }
+            const btTransform& pose = rigid.getWorldTransform();
+            Transform& transform = component.GetTransform();
+            transform.SetPositionAndRotation(ToGlm(pose.getOrigin()),
+                                             glm::normalize(ToGlm(pose.getRotation())));
+            entry->SyncedPosition = transform.GetPosition();
+            entry->SyncedRotation = transform.GetRotation();
+        }
+    }
+
+    // --- contacts ---
+
+    void CollectTouches() {
+        Touches.clear();
+        const PhysicsSettings& settings = Owner._settings;
+        const int manifolds = Dispatcher.getNumManifolds();
+        for (int m = 0; m < manifolds; ++m) {
+            const btPersistentManifold* manifold = Dispatcher.getManifoldByIndexInternal(m);
+            const int count = manifold->getNumContacts();
+            if (count == 0) continue;
+            const Body* body0 = BodyOf(manifold->getBody0());
+            const Body* body1 = BodyOf(manifold->getBody1());
+            if (!body0 || !body1) continue;
+            for (int p = 0; p < count; ++p) {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                ColliderEntry* c0 = body0->ChildAt(point.m_index0);
+                ColliderEntry* c1 = body1->ChildAt(point.m_index1);
+                if (!c0 || !c1 || !settings.GetLayerCollision(c0->Layer, c1->Layer)) continue;
+                const bool swapped = c0->Serial > c1->Serial;
+                const PairKey key =
+                    swapped ? PairKey{c1->Serial, c0->Serial} : PairKey{c0->Serial, c1->Serial};
+                Touch& touch = Touches[key];
+                touch.A = swapped ? c1 : c0;
+                touch.B = swapped ? c0 : c1;
+                touch.MinDistance = std::min(touch.MinDistance, point.getDistance());
+                // Bullet's normal points from body 1 towards body 0.
+                const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
+                touch.Points.push_back(
+                    {ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                     swapped ? -normal : normal, point.getDistance()});
+            }
+        }
+    }
+
+    void DiffTouches(std::size_t firstNew) {
+        for (auto it = Pairs.begin(); it != Pairs.end();) {
+            const auto found = Touches.find(it->first);
+            const bool still = found != Touches.end() &&
+                               (found->second.A->Trigger || found->second.B->Trigger) == it->second.Trigger;
+            if (still) {
+                ++it;
+                continue;
+            }
+            if (it->second.Trigger && it->second.Entered) {
+                ContactEvent event;
+                event.Type = EventType::TriggerExit;
+                event.Key = it->first;
+                event.A = it->second.A;
+                event.B = it->second.B;
+                Events.push_back(std::move(event));
+            }
+            it = Pairs.erase(it);
+        }
+        for (auto& [key, touch] : Touches) {
+            if (Pairs.count(key) || touch.MinDistance > 0.0f) continue;
+            const bool trigger = touch.A->Trigger || touch.B->Trigger;
+            Pairs[key] = {touch.A->Component, touch.B->Component, trigger, false};
+            ContactEvent event;
+            event.Type = trigger ? EventType::TriggerEnter : EventType::CollisionEnter;
+            event.Key = key;
+            event.A = touch.A->Component;
+            event.B = touch.B->Component;
+            if (!trigger) {
+                event.Points = std::move(touch.Points);
+                event.VelocityA = touch.A->Owner->VelocityBefore;
+                event.VelocityB = touch.B->Owner->VelocityBefore;
+            }
+            Events.push_back(std::move(event));
+        }
+        // Exits and enters in pair order, so the order never depends on Bullet's internals.
+        std::stable_sort(Events.begin() + static_cast<std::ptrdiff_t>(firstNew), Events.end(),
+                         [](const ContactEvent& a, const ContactEvent& b) { return a.Key < b.Key; });
+    }
+
+    // Objects that hear about a collider's contacts: its own, and its rigid body's if that is another.
+    static void ForEachListener(Collider& collider, const std::function<void(Component&)>& call,
+                                const Ref<Collider>& other) {
+        std::vector<ObjectHandle> objects{ObjectHandle(&collider.GetSceneObject())};
+        if (Rigidbody* body = collider.GetAttachedRigidbody()) {
+            if (&body->GetSceneObject() != &collider.GetSceneObject())
+                objects.emplace_back(&body->GetSceneObject());
+        }
+        for (const ObjectHandle& handle : objects) {
+            SceneObject* object = handle.Get();
+            if (!object || !object->ActiveInHierarchy()) continue;
+            std::vector<Ref<Component>> components;
+            components.reserve(static_cast<std::size_t>(object->GetComponentCount()));
+            for (int i = 0; i < object->GetComponentCount(); ++i)
+                components.emplace_back(&object->GetComponentAt(i));
+            for (const Ref<Component>& ref : components) {
+                Component* component = ref.Get();
+                if (!component) continue;
+                if (!other.IsAlive() || !handle.IsAlive()) return;
+                CallbackScope scope(*object);
+                call(*component);
+            }
+        }
+    }
+
+    static void DeliverTrigger(Collider& self, Collider& other, bool enter) {
+        const Ref<Collider> otherRef(other);
+        ForEachListener(
+            self, [&other, enter](Component& c) { enter ? c.OnTriggerEnter(other) : c.OnTriggerExit(other); },
+            otherRef);
+    }
+
+    static Collision MakeCollision(Collider& other, const std::vector<ContactPoint>& points, bool flip,
+                                   glm::vec3 relativeVelocity) {
+        Collision collision;
+        Rigidbody* body = other.GetAttachedRigidbody();
+        collision.Collider = &other;
+        collision.Rigidbody = body;
+        collision.Transform = body ? &body->GetTransform() : &other.GetTransform();
+        collision.Contacts = points;
+        if (flip) {
+            for (ContactPoint& point : collision.Contacts) point.Normal = -point.Normal;
+        }
+        collision.RelativeVelocity = relativeVelocity;
+        return collision;
+    }
+
+    void Deliver() {
+        RAMPART_ASSERT(!Delivering, "PhysicsWorld::DeliverContacts called from a contact callback");
+        Delivering = true;
+        for (std::size_t i = 0; i < Events.size(); ++i) {
+            if (Events[i].Done) continue;
+            Events[i].Done = true;
+            const ContactEvent event = Events[i]; // callbacks may mark later events done
+            Collider* a = event.A.Get();
+            Collider* b = event.B.Get();
+            if (!a || !b) continue;
+            if (event.Type != EventType::TriggerExit) {
+                const auto pair = Pairs.find(event.Key);
+                if (pair == Pairs.end() || pair->second.Entered) continue;
+                pair->second.Entered = true;
+            }
+            switch (event.Type) {
+            case EventType::TriggerEnter:
+            case EventType::TriggerExit: {
+                const bool enter = event.Type == EventType::TriggerEnter;
+                DeliverTrigger(*a, *b, enter);
+                if (event.A.IsAlive() && event.B.IsAlive()) DeliverTrigger(*b, *a, enter);
+                break;
+            }
+            case EventType::CollisionEnter: {
+                const Collision forA =
+                    MakeCollision(*b, event.Points, false, event.VelocityB - event.VelocityA);
+                ForEachListener(
+                    *a, [&forA](Component& c) { c.OnCollisionEnter(forA); }, event.B);
+                if (!event.A.IsAlive() || !event.B.IsAlive()) break;
+                const Collision forB =
+                    MakeCollision(*a, event.Points, true, event.VelocityA - event.VelocityB);
+                ForEachListener(
+                    *b, [&forB](Component& c) { c.OnCollisionEnter(forB); }, event.A);
+                break;
+            }
+            }
+        }
+        Events.clear();
+        Delivering = false;
+    }
+
+    void Simulate(float dt) {
+        RAMPART_ASSERT(!Delivering, "PhysicsWorld::Simulate called from a contact callback");
+        Sync();
+        ApplyPushes();
+        if (dt > 0.0f) World.stepSimulation(dt, 0, dt);
+        WriteBack();
+        // Events not yet delivered stay queued ahead of this step's.
+        Events.erase(
+            std::remove_if(Events.begin(), Events.end(), [](const ContactEvent& e) { return e.Done; }),
+            Events.end());
+        CollectTouches();
+        DiffTouches(Events.size());
+    }
+
+    // --- queries ---
+
+    // Colliders overlapping a sphere, each once, in joining order.
+    void Overlap(glm::vec3 center, float radius, uint32_t mask, bool triggers,
+                 std::vector<ColliderEntry*>& out) {
+        out.clear();
+        btSphereShape sphere(std::max(radius, kMinExtent));
+        btCollisionObject probe;
+        probe.setCollisionShape(&sphere);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+        struct Callback : btCollisionWorld::ContactResultCallback {
+            const btCollisionObject* Probe = nullptr;
+            uint32_t Mask = 0;
+            bool Triggers = true;
+            std::vector<ColliderEntry*>* Out = nullptr;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                return body && QueryAccepts(*body, Mask, Triggers);
+            }
+            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int,
+                                     int index0, const btCollisionObjectWrapper* w1, int,
+                                     int index1) override {
+                if (point.getDistance() > 0.0f) return 0; // near, not touching
+                const bool probeFirst = w0->getCollisionObject() == Probe;
+                const Body* body = BodyOf((probeFirst ? w1 : w0)->getCollisionObject());
+                ColliderEntry* entry = body ? body->ChildAt(probeFirst ? index1 : index0) : nullptr;
+                if (entry && QueryAccepts(*entry, Mask, Triggers)) Out->push_back(entry);
+                return 0;
+            }
+        } callback;
+        callback.Probe = &probe;
+        callback.Mask = mask;
+        callback.Triggers = triggers;
+        callback.Out = &out;
+        World.contactTest(&probe, callback);
+        std::sort(out.begin(), out.end(),
+                  [](const ColliderEntry* a, const ColliderEntry* b) { return a->Serial < b->Serial; });
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+    bool Ray(const Engine::Ray& ray, float maxDistance, uint32_t mask, bool triggers, RawHit& best) {
+        if (ray.Direction == glm::vec3(0.0f) || !(maxDistance > 0.0f)) return false;
+        const float distance = std::min(maxDistance, MaxQueryDistance);
+        const btVector3 from = ToBt(ray.Origin);
+        const btVector3 to = ToBt(ray.Origin + ray.Direction * distance);
+        struct Callback : btCollisionWorld::RayResultCallback {
+            uint32_t Mask = 0;
+            bool Triggers = true;
+            RawHit Best;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                return body && QueryAccepts(*body, Mask, Triggers);
+            }
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                                     bool normalInWorldSpace) override {
+                const Body* body = BodyOf(result.m_collisionObject);
+                const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
+                ColliderEntry* entry = body ? body->ChildAt(index) : nullptr;
+                if (!entry || !QueryAccepts(*entry, Mask, Triggers)) return m_closestHitFraction;
+                const bool nearer = result.m_hitFraction < m_closestHitFraction ||
+                                    (result.m_hitFraction == m_closestHitFraction && Best.Entry &&
+                                     entry->Serial < Best.Entry->Serial);
+                if (!Best.Entry || nearer) {
+                    m_closestHitFraction = result.m_hitFraction;
+                    m_collisionObject = result.m_collisionObject;
+                    const btVector3 normal = normalInWorldSpace
+                                                 ? result.m_hitNormalLocal
+                                                 : result.m_collisionObject->getWorldTransform().getBasis() *
+                                                       result.m_hitNormalLocal;
+                    Best = {entry, result.m_hitFraction, glm::vec3(0.0f), ToGlm(normal.normalized())};
+                }
+                return m_closestHitFraction;
+            }
+        } callback;
+        callback.Mask = mask;
+        callback.Triggers = triggers;
+        World.rayTest(from, to, callback);
+        if (!callback.Best.Entry) return false;
+        best = callback.Best;
+        best.Fraction *= distance; // as a distance from here on
+        best.Point = ray.GetPoint(best.Fraction);
+        return true;
+    }
+
+    // Every collider the sphere touches on its way, nearest first.
+    void Sweep(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance, uint32_t mask,
+               bool triggers, std::vector<RawHit>& out) {
+        out.clear();
+        const float length = glm::length(direction);
+        if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return;
+        const glm::vec3 unit = direction / length;
+        const float distance = std::min(maxDistance, MaxQueryDistance);
+
+        Overlap(origin, radius, mask, triggers, Scratch);
+        for (ColliderEntry* entry : Scratch) out.push_back({entry, 0.0f, origin, -unit});
+        const std::size_t atStart = out.size();
+
+        if (distance > 0.0f) {
+            btSphereShape sphere(std::max(radius, kMinExtent));
+            struct Callback : btCollisionWorld::ConvexResultCallback {
+                uint32_t Mask = 0;
+                bool Triggers = true;
+                std::vector<RawHit>* Out = nullptr;
+                std::size_t Skip = 0; // the first Skip entries of Out were overlapping at the start
+                bool needsCollision(btBroadphaseProxy* proxy) const override {
+                    const Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                    return body && QueryAccepts(*body, Mask, Triggers);
+                }
+                btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                                         bool normalInWorldSpace) override {
+                    const Body* body = BodyOf(result.m_hitCollisionObject);
+                    const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
+                    ColliderEntry* entry = body ? body->ChildAt(index) : nullptr;
+                    if (!entry || !QueryAccepts(*entry, Mask, Triggers)) return m_closestHitFraction;
+                    const btVector3 normal =
+                        normalInWorldSpace ? result.m_hitNormalLocal
+                                           : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                 result.m_hitNormalLocal;
+                    const RawHit hit{entry, result.m_hitFraction, ToGlm(result.m_hitPointLocal),
+                                     ToGlm(normal.normalized())};
+                    for (std::size_t i = 0; i < Out->size(); ++i) {
+                        RawHit& known = (*Out)[i];
+                        if (known.Entry != entry) continue;
+                        if (i >= Skip && hit.Fraction < known.Fraction) known = hit;
+                        return m_closestHitFraction;
+                    }
+                    Out->push_back(hit);
+                    return m_closestHitFraction; // stays 1: every hit along the way is wanted
+                }
+            } callback;
+            callback.Mask = mask;
+            callback.Triggers = triggers;
+            callback.Out = &out;
+            callback.Skip = atStart;
+            const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+            const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * distance));
+            World.convexSweepTest(&sphere, from, to, callback);
+            for (std::size_t i = atStart; i < out.size(); ++i) out[i].Fraction *= distance;
+        }
+        std::stable_sort(out.begin(), out.end(), [](const RawHit& a, const RawHit& b) {
+            if (a.Fraction != b.Fraction) return a.Fraction < b.Fraction;
+            return a.Entry->Serial < b.Entry->Serial;
+        });
+    }
+
+    PhysicsWorld& Owner;
+    btDefaultCollisionConfiguration Configuration;
+    btCollisionDispatcher Dispatcher;
+    btDbvtBroadphase Broadphase;
+    btSequentialImpulseConstraintSolver Solver;
+    PairFilter Filter; // before World, which keeps a pointer to it
+    btDiscreteDynamicsWorld World;
+    uint64_t SeenRevision = 0;
+    uint64_t NextSerial = 1;
+
+    std::vector<std::unique_ptr<ColliderEntry>> Colliders;    // joining order
+    std::vector<std::unique_ptr<RigidbodyEntry>> Rigidbodies; // joining order
+    std::map<PairKey, PairState> Pairs;
+    std::vector<ContactEvent> Events;
+    bool Delivering = false;
+
+    // Reused between steps and queries.
+    std::map<PairKey, Touch> Touches;
+    std::vector<ColliderEntry*> Scratch;
+    std::vector<RawHit> Hits;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings) {
+    RAMPART_ASSERT(CurrentWorld() == nullptr, "PhysicsWorld: only one world may exist at a time");
+    _impl = std::make_unique<Impl>(*this);
+    CurrentWorld() = this;
+    for (Rigidbody* body : WaitingRigidbodies()) _impl->AddRigidbody(*body);
+    for (Collider* collider : WaitingColliders()) _impl->AddCollider(*collider);
+    WaitingRigidbodies().clear();
+    WaitingColliders().clear();
+}
+
+PhysicsWorld::PhysicsWorld(Loop& loop, const PhysicsSettings& settings) : PhysicsWorld(settings) {
+    _loop = &loop;
+    _physicsHook = loop.AddHook(LoopPhase::Physics, "Physics", [this] {
+        Simulate(static_cast<float>(_loop->GetClock().GetFixedDeltaTime()));
+    });
+    _contactsHook = loop.AddHook(LoopPhase::Contacts, "Contacts", [this] { DeliverContacts(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (_loop) {
+        _loop->RemoveHook(_physicsHook);
+        _loop->RemoveHook(_contactsHook);
+    }
+    // Components that are still on wait for the next world.
+    for (auto& entry : _impl->Rigidbodies) {
+        entry->Component->_entry = nullptr;
+        WaitingRigidbodies().push_back(entry->Component);
+    }
+    for (auto& entry : _impl->Colliders) {
+        entry->Component->_entry = nullptr;
+        WaitingColliders().push_back(entry->Component);
+    }
+    _impl.reset();
+    CurrentWorld() = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    return CurrentWorld();
+}
+
+void PhysicsWorld::ColliderEnabled(Collider& collider) {
+    if (PhysicsWorld* world = CurrentWorld()) {
+        if (!collider._entry) world->_impl->AddCollider(collider);
+    } else if (std::find(WaitingColliders().begin(), WaitingColliders().end(), &collider) ==
+               WaitingColliders().end()) {
+        WaitingColliders().push_back(&collider);
+    }
+}
+
+void PhysicsWorld::ColliderDisabled(Collider& collider, bool notify) {
+    if (collider._entry) {
+        CurrentWorld()->_impl->RemoveCollider(*collider._entry, notify);
+    } else {
+        EraseValue(WaitingColliders(), &collider);
+    }
+}
+
+void PhysicsWorld::RigidbodyEnabled(Rigidbody& body) {
+    if (PhysicsWorld* world = CurrentWorld()) {
+        if (!body._entry) world->_impl->AddRigidbody(body);
+    } else if (std::find(WaitingRigidbodies().begin(), WaitingRigidbodies().end(), &body) ==
+               WaitingRigidbodies().end()) {
+        WaitingRigidbodies().push_back(&body);
+    }
+}
+
+void PhysicsWorld::RigidbodyDisabled(Rigidbody& body) {
+    if (body._entry) {
+        CurrentWorld()->_impl->RemoveRigidbody(*body._entry);
+    } else {
+        EraseValue(WaitingRigidbodies(), &body);
+    }
+}
+
+void PhysicsWorld::Simulate(float dt) {
+    _impl->Simulate(dt);
+}
+
+void PhysicsWorld::DeliverContacts() {
+    _impl->Deliver();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    _impl->SyncForQuery();
+}
+
+int PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::span<Collider*> results,
+                                uint32_t layerMask, bool includeTriggers) {
+    _impl->SyncForQuery();
+    auto& found = _impl->Scratch;
+    _impl->Overlap(center, radius, layerMask, includeTriggers, found);
+    const std::size_t count = std::min(found.size(), results.size());
+    for (std::size_t i = 0; i < count; ++i) results[i] = found[i]->Component;
+    return static_cast<int>(count);
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                           bool includeTriggers) {
+    _impl->SyncForQuery();
+    RawHit raw;
+    if (!_impl->Ray(ray, maxDistance, layerMask, includeTriggers, raw)) return false;
+    hit = MakeHit(*raw.Entry, raw.Point, raw.Normal, raw.Fraction);
+    return true;
+}
+
+bool PhysicsWorld::Raycast(glm::vec2 screenPoint, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                           bool includeTriggers) {
+    const Camera* camera = Camera::Main();
+    if (!camera) return false;
+    return Raycast(camera->ScreenPointToRay(screenPoint), hit, maxDistance, layerMask, includeTriggers);
+}
+
+bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit,
+                              float maxDistance, uint32_t layerMask, bool includeTriggers) {
+    RaycastHit first;
+    if (SphereCastAll(origin, radius, direction, std::span<RaycastHit>(&first, 1), maxDistance, layerMask,
+                      includeTriggers) == 0)
+        return false;
+    hit = first;
+    return true;
+}
+
+int PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
+                                std::span<RaycastHit> results, float maxDistance, uint32_t layerMask,
+                                bool includeTriggers) {
+    _impl->SyncForQuery();
+    auto& hits = _impl->Hits;
+    _impl->Sweep(origin, radius, direction, maxDistance, layerMask, includeTriggers, hits);
+    const std::size_t count = std::min(hits.size(), results.size());
+    for (std::size_t i = 0; i < count; ++i)
+        results[i] = MakeHit(*hits[i].Entry, hits[i].Point, hits[i].Normal, hits[i].Fraction);
+    return static_cast<int>(count);
+}
+
+int PhysicsWorld::GetColliderCount() const {
+    return static_cast<int>(_impl->Colliders.size());
+}
+
+int PhysicsWorld::GetRigidbodyCount() const {
+    return static_cast<int>(_impl->Rigidbodies.size());
+}
+
+int PhysicsWorld::GetTouchingPairCount() const {
+    return static_cast<int>(_impl->Pairs.size());
+}
+
+} // namespace Engine
