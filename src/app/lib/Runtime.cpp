@@ -67,6 +67,8 @@ bool Runtime::Boot() {
     _cameras = std::make_unique<Engine::CameraDirector>(_loop);
     _audio = std::make_unique<Engine::AudioDriver>(_loop);
     _animation = std::make_unique<Engine::AnimationDriver>(_loop);
+    _physics = std::make_unique<Engine::PhysicsWorld>(_loop);
+    _navigation = std::make_unique<Engine::NavDriver>(_loop);
     _input.AttachTo(_loop);
     _ui = std::make_unique<Engine::UiSystem>(_scenes);
     _ui->AttachTo(_input);

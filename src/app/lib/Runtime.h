@@ -15,6 +15,8 @@
 #include "platform/content/ContentDatabase.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/input/Input.h"
+#include "platform/nav/NavDriver.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
@@ -75,6 +77,8 @@ private:
     std::unique_ptr<Engine::CameraDirector> _cameras;
     std::unique_ptr<Engine::AudioDriver> _audio;
     std::unique_ptr<Engine::AnimationDriver> _animation;
+    std::unique_ptr<Engine::PhysicsWorld> _physics;
+    std::unique_ptr<Engine::NavDriver> _navigation;
     std::unique_ptr<Engine::UiSystem> _ui;
 };
 
