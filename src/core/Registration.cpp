@@ -23,7 +23,8 @@ template <class T> void ContainerFields(Engine::TypeBuilder<T>& type) {
 void RegisterCoreTypes(Engine::ComponentRegistry& registry) {
     registry.Component<ECS::EcsStartup>("EcsStartup")
         .AnyList<Engine::Object>("_systemProviders", &ECS::EcsStartup::_systemProviders)
-        .AnyList<Engine::Object>("_fixedUpdateSystemProviders", &ECS::EcsStartup::_fixedUpdateSystemProviders);
+        .AnyList<Engine::Object>("_fixedUpdateSystemProviders",
+                                 &ECS::EcsStartup::_fixedUpdateSystemProviders);
 
     auto mono = registry.Component<MonoContainer>("MonoContainer");
     ContainerFields(mono);
@@ -35,7 +36,8 @@ void RegisterCoreTypes(Engine::ComponentRegistry& registry) {
     registry.Component<MonoInstaller>("MonoInstaller")
         .ComponentList<Engine::Component>("_monoBehaviours", &MonoInstaller::_monoBehaviours)
         .AssetList<Engine::Asset>("_scriptableObjects", &MonoInstaller::_scriptableObjects);
-    registry.Asset<SOInstaller>("SOInstaller").AssetList<Engine::Asset>("_components", &SOInstaller::_components);
+    registry.Asset<SOInstaller>("SOInstaller")
+        .AssetList<Engine::Asset>("_components", &SOInstaller::_components);
 
     registry.Component<Modules::App::AppStartup>("AppStartup");
     registry.Component<Modules::App::FPSLocker>("FPSLocker")

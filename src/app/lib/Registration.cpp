@@ -1,13 +1,45 @@
 #include "app/lib/Registration.h"
 
+#include "camera/Registration.h"
 #include "core/Registration.h"
+#include "currency/Registration.h"
+#include "data/Registration.h"
+#include "feedback/Registration.h"
 #include "game/provider/Registration.h"
+#include "input/Registration.h"
+#include "levels/Registration.h"
+#include "physicsbridge/Registration.h"
+#include "platform/anim/Registration.h"
+#include "platform/audio/Registration.h"
+#include "platform/camera/Registration.h"
+#include "platform/nav/Registration.h"
+#include "platform/physics/Registration.h"
+#include "platform/tween/Registration.h"
+#include "platform/ui/Registration.h"
+#include "utils/Registration.h"
+#include "view/Registration.h"
 
 namespace App {
 
 void RegisterAllTypes(Engine::ComponentRegistry& registry) {
     Modules::Root::RegisterCoreTypes(registry);
+    Modules::RP::Data::RegisterDataTypes(registry);
+    Modules::LevelSpawner::RegisterLevelTypes(registry);
+    Modules::Currency::RegisterCurrencyTypes(registry);
+    Modules::RP::RegisterFeedbackTypes(registry);
+    Modules::Utils::RegisterUtilsTypes(registry);
+    Engine::RegisterAudioTypes(registry);
     Modules::RP::RegisterProviderTypes(registry);
+    Modules::ViewHub::RegisterViewTypes(registry);
+    Modules::UPhysics::RegisterUPhysicsTypes(registry);
+    Modules::UserInput::RegisterUserInputTypes(registry);
+    Engine::RegisterTweenTypes(registry);
+    Engine::RegisterAnimTypes(registry);
+    Engine::RegisterCameraTypes(registry);
+    Modules::CameraUtils::RegisterCameraUtilsTypes(registry);
+    Engine::RegisterPhysicsTypes(registry);
+    Engine::RegisterNavTypes(registry);
+    Engine::RegisterUiTypes(registry);
 }
 
 } // namespace App

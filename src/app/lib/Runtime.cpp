@@ -4,6 +4,8 @@
 
 #include "app/lib/Registration.h"
 #include "core/app/SceneLoading.h"
+#include "input/PointerInput.h"
+#include "platform/physics/LayerSettings.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -24,6 +26,7 @@ Runtime::~Runtime() {
     // Scene objects go first, while the services their components use still exist.
     UnloadEverything();
     Modules::App::SetSceneLoader(nullptr);
+    Modules::UserInput::UnbindPointerInput();
     if (_store) _store->Save();
     Engine::SetPrefs(nullptr);
 }
@@ -68,10 +71,18 @@ bool Runtime::Boot() {
     _audio = std::make_unique<Engine::AudioDriver>(_loop);
     _animation = std::make_unique<Engine::AnimationDriver>(_loop);
     _physics = std::make_unique<Engine::PhysicsWorld>(_loop);
+    // Layer names and the collision matrix come from the layers document; a broken one is logged and
+    // physics keeps its defaults (everything collides), while scenes naming its layers are refused.
+    Engine::ContentErrors layerErrors;
+    if (const auto layers = _content->LoadLayers(layerErrors))
+        Engine::ApplyLayerTable(*layers, _physics->GetSettings());
+    else
+        layerErrors.Log();
     _navigation = std::make_unique<Engine::NavDriver>(_loop);
     _input.AttachTo(_loop);
     _ui = std::make_unique<Engine::UiSystem>(_scenes);
     _ui->AttachTo(_input);
+    Modules::UserInput::BindPointerInput(_input);
     Modules::App::SetSceneLoader(_sceneLoader.get());
 
     if (!_sceneLoader->LoadSceneNow(_options.FirstScene)) {

@@ -6,6 +6,13 @@
 
 #include "platform/scene/Component.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+namespace Modules::RP::Data {
+void RegisterDataTypes(Engine::ComponentRegistry& registry);
+}
+
 namespace Modules::PlayerLevel {
 
 class ProgressionInfoSaveDataLoader : public Engine::Component {
@@ -28,6 +35,9 @@ protected:
     void Awake() override;
 
 private:
+    // Content loading stores the authored fields as they are (the registration names them).
+    friend void Modules::RP::Data::RegisterDataTypes(Engine::ComponentRegistry& registry);
+
     AfterLoadAction _afterLoad = AfterLoadAction::RemoveComponent;
 };
 

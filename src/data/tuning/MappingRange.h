@@ -1,11 +1,18 @@
 #pragma once
 // A piecewise-linear mapping from one range of numbers to another: a list of entries kept sorted
 // by Min; an input uses the last entry whose Min lies strictly below it (or the first entry).
-// Limitations: a plain record for now (content loading sets the entries through SetEntries); an
-// empty mapping is an authoring error that maps everything to 0 with a logged error.
+// Limitations: content loads it as MappingRangeAsset, which sorts the authored entries as SetEntries
+// does; an empty mapping is refused there, and used anyway it maps everything to 0 with a logged error.
 #include <vector>
 
 #include "data/tuning/MappingRangeEntry.h"
+
+namespace Engine {
+class ComponentRegistry;
+}
+namespace Modules::RP::Data {
+void RegisterDataTypes(Engine::ComponentRegistry& registry);
+}
 
 namespace Modules::Utils::Data {
 
@@ -28,6 +35,9 @@ public:
     float GetRangedValue(float value) const;
 
 private:
+    // Content loading stores the authored entries, sorted as SetEntries sorts them.
+    friend void Modules::RP::Data::RegisterDataTypes(Engine::ComponentRegistry& registry);
+
     std::vector<MappingRangeEntry> _entries;
 };
 

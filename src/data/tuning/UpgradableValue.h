@@ -2,10 +2,17 @@
 // A tuning number per upgrade level: an authored table from level 0, growing geometrically by
 // ValueIncreaseRate per level past its end. The table can be filled from an authoring text of
 // decimal-comma numbers (see DecimalCommaNumbers.h).
-// Limitations: a plain record for now (content loading sets the authored fields through the setters);
-// an empty table is an authoring error that reads as 0 with a logged error.
+// Limitations: content loads it as UpgradableValueAsset, which stores the authored fields directly; an
+// empty table is refused there, and read anyway it reads as 0 with a logged error.
 #include <string>
 #include <vector>
+
+namespace Engine {
+class ComponentRegistry;
+}
+namespace Modules::RP::Data {
+void RegisterDataTypes(Engine::ComponentRegistry& registry);
+}
 
 namespace Modules::Upgradables::Data {
 
@@ -31,6 +38,9 @@ public:
     bool ValuesFromString();
 
 private:
+    // Content loading stores the authored fields as they are (the registration names them).
+    friend void Modules::RP::Data::RegisterDataTypes(Engine::ComponentRegistry& registry);
+
     std::vector<float> _values;
     float _valueIncreaseRate = 0.0f;
     std::string _valuesRange;

@@ -2,14 +2,21 @@
 // A tuning 3-vector per upgrade level: an authored table from level 0, growing geometrically per
 // component by ValueIncreaseRate past its end. The y and z components can be filled from two
 // authoring texts of decimal-comma numbers (see DecimalCommaNumbers.h); x is then always 0.
-// Limitations: a plain record for now (content loading sets the authored fields through the setters);
-// an empty table is an authoring error that reads as the zero vector with a logged error.
+// Limitations: content loads it as UpgradableVectorAsset, which stores the authored fields directly; an
+// empty table is refused there, and read anyway it reads as the zero vector with a logged error.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
+
+namespace Engine {
+class ComponentRegistry;
+}
+namespace Modules::RP::Data {
+void RegisterDataTypes(Engine::ComponentRegistry& registry);
+}
 
 namespace Modules::Upgradables::Data {
 
@@ -45,6 +52,9 @@ public:
     static glm::vec3 OneByOneMultiplication(const glm::vec3& a, const glm::vec3& b);
 
 private:
+    // Content loading stores the authored fields as they are (the registration names them).
+    friend void Modules::RP::Data::RegisterDataTypes(Engine::ComponentRegistry& registry);
+
     std::vector<glm::vec3> _values;
     glm::vec3 _valueIncreaseRate{0.0f};
     std::string _YValuesRange;

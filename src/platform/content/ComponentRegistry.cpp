@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/content/DocumentKind.h"
 #include "platform/content/NameSuggestion.h"
 
 namespace Engine {
@@ -54,7 +55,17 @@ void AddField(TypeEntry& entry, FieldBinding binding) {
                        (binding.Role != FieldRole::ObjectRef && binding.Role != FieldRole::ComponentRef),
                    "TypeBuilder: configuration assets cannot refer to scene objects or components");
     RAMPART_ASSERT(static_cast<bool>(binding.Apply), "TypeBuilder: a field needs a store function");
+    for (const FieldDef& value : binding.RecordFields)
+        RAMPART_ASSERT(value.Name != "object" && value.Name != "type",
+                       "TypeBuilder::ComponentRecordList: \"object\" and \"type\" name the component");
     entry.Fields.push_back(std::move(binding));
+}
+
+bool IsOwnDocumentKind(std::string_view kind) {
+    for (std::string_view engine : {DocumentKinds::Template, DocumentKinds::Asset, DocumentKinds::Scene,
+                                    DocumentKinds::Build, DocumentKinds::Layers})
+        if (kind == engine) return false;
+    return !kind.empty();
 }
 
 } // namespace Detail
@@ -76,6 +87,13 @@ TypeEntry& ComponentRegistry::AddEntry(std::string name, RegisteredKind kind, st
 const TypeEntry* ComponentRegistry::Find(std::string_view name) const {
     for (const auto& type : _types)
         if (type->Name == name) return type.get();
+    return nullptr;
+}
+
+const TypeEntry* ComponentRegistry::FindDocumentKind(std::string_view kind) const {
+    if (kind.empty()) return nullptr;
+    for (const auto& type : _types)
+        if (type->DocumentKind == kind) return type.get();
     return nullptr;
 }
 
@@ -103,7 +121,9 @@ std::string ComponentRegistry::SuggestName(std::string_view name, RegisteredKind
 std::string ComponentRegistry::Describe() const {
     std::string out;
     for (const TypeEntry* type : GetTypes()) {
-        out += type->Name + " (" + type->KindName() + ")\n";
+        out += type->Name + " (" + type->KindName();
+        if (!type->DocumentKind.empty()) out += ", documents of kind \"" + type->DocumentKind + "\"";
+        out += ")\n";
         for (const FieldBinding& field : type->Fields) {
             const FieldInfo info = DescribeField(field);
             out += "  " + info.Name + ": " + info.Type + " = " + info.Default;

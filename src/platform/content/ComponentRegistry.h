@@ -7,7 +7,9 @@
 //         reg.Component<FPSLocker>("FPSLocker")
 //             .Int("_targetFPS", &FPSLocker::_targetFPS, 60, 1, 240)
 //             .Bool("_lockInEditor", &FPSLocker::_lockInEditor, true);
-//         reg.Asset<GameConfig>("GameConfig").AssetRef("_audio", &GameConfig::_audio).Required();
+//         reg.Asset<GameConfig>("GameConfig")
+//             .AssetRef("_audio", &GameConfig::_audio).Required()
+//             .Validate([](const GameConfig& c, ContentErrors& e, std::string_view f) { c.Check(e, f); });
 //     }
 //
 // Each module registers its types in an explicit function like that one (static initialisers would be
@@ -16,8 +18,14 @@
 // documentation can show them (Describe).
 // Limitations: register everything before content is loaded; the registry must outlive every content
 // database that uses it. Types must be default-constructible unless a factory is given. Field types:
-// see TypeBuilder (plain values, Euler rotations, object / component / asset / template references,
-// asset-or-component references, lists of references, and custom hooks).
+// see TypeBuilder (plain values, Euler rotations, object / transform / component / asset / template
+// references, asset-or-component references, lists of references, records pairing values with a
+// component, and custom hooks). Asset types may add checks of the whole instance (Validate) for rules
+// that concern several fields or the record as a whole. Asset types with a format of their own (animator
+// controllers) are read from documents of their own kind (AssetDocument).
+// A member inherited from a plain base record does not deduce its type through the derived class's
+// member pointer: name it (`.Int<int32_t>("Coins", &GameConfigAsset::Coins)`).
+#include <any>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -40,6 +48,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Rotation.h"
+#include "platform/scene/Transform.h"
 #include "platform/services/Assert.h"
 
 namespace Engine {
@@ -47,6 +56,11 @@ namespace Engine {
 enum class RegisteredKind { Component, Asset };
 
 class ComponentRegistry;
+
+// A check of a whole configuration asset (see TypeBuilder::Validate): records every problem it finds
+// in `errors`, at pointers into `file` (the asset's document).
+using AssetCheck =
+    std::function<void(const Engine::Asset& asset, ContentErrors& errors, std::string_view file)>;
 
 struct TypeEntry {
     std::string Name;
@@ -57,6 +71,13 @@ struct TypeEntry {
     void (*ThrowPointer)() = nullptr; // throws a null pointer of the type (for IsA)
     TypeTest IsBaseOf = nullptr;      // true for a type that is this type or derives from it
     std::vector<FieldBinding> Fields;
+    std::vector<AssetCheck> Checks; // Asset kind: run in order once the plain and custom fields are stored
+    // Asset kind read from documents of its own kind rather than "asset" ones (ComponentRegistry::
+    // AssetDocument): the kind, the reader of such a document (an empty result: refused, errors
+    // recorded) and the maker of an instance from what it read.
+    std::string DocumentKind;
+    std::function<std::any(ObjectReader& root, ContentErrors& errors)> ReadDocument;
+    std::function<std::shared_ptr<Engine::Asset>(const std::any& data)> MakeFromDocument;
 
     // The field named `name`, or nullptr.
     const FieldBinding* FindField(std::string_view name) const;
@@ -190,6 +211,41 @@ public:
                              for (const ResolvedRef& r : f.Refs) (t.*member).push_back(ComponentAt<C>(r, c));
                          });
     }
+    // The transform of another object of the same template or scene, by path (as ObjectRef).
+    TypeBuilder& TransformRef(std::string name, Ref<Transform> T::*member) {
+        return Reference(FieldDef::Path(std::move(name)), FieldRole::ObjectRef, false, "", nullptr,
+                         [member](T& t, const CompiledField& f, ApplyContext& c) {
+                             SceneObject* object = f.Refs.empty() ? nullptr : c.GetNodeObject(f.Refs[0].Node);
+                             t.*member = object ? Ref<Transform>(&object->GetTransform()) : Ref<Transform>();
+                         });
+    }
+    // A list of records that each pair plain values with a component of type C of the same template or
+    // scene. An element is a component reference whose other members are the record's values, read as
+    // `values` describe them: [{"ID": 1, "object": "Rig/Near"}, {"ID": 2, "object": "Rig/Far"}].
+    // `make` builds one record from the component and its values (absent ones hold their defaults).
+    template <class C, class R>
+    TypeBuilder& ComponentRecordList(std::string name, std::vector<R> T::*member,
+                                     std::vector<FieldDef> values,
+                                     std::function<R(Ref<C> component, const FieldValueMap& values)> make) {
+        static_assert(std::is_base_of_v<Engine::Component, C>,
+                      "ComponentRecordList: C must be a component type");
+        std::vector<FieldDef> shape = {FieldDef::Path("object").MakeRequired(), FieldDef::String("type")};
+        shape.insert(shape.end(), values.begin(), values.end());
+        FieldBinding binding;
+        binding.Def = FieldDef::Array(std::move(name), FieldDef::Object("", std::move(shape)));
+        binding.Role = FieldRole::ComponentRef;
+        binding.List = true;
+        binding.TargetName = TargetName<C>();
+        binding.Accepts = &IsA<C>;
+        binding.RecordFields = std::move(values);
+        binding.Apply = [member, make = std::move(make)](Engine::Object& o, const CompiledField& f,
+                                                         ApplyContext& c) {
+            std::vector<R>& records = static_cast<T&>(o).*member;
+            records.clear();
+            for (const ResolvedRef& r : f.Refs) records.push_back(make(ComponentAt<C>(r, c), r.Values));
+        };
+        return Add(std::move(binding));
+    }
     // A configuration asset of type A, by address; loaded once per address and shared.
     template <class A> TypeBuilder& AssetRef(std::string name, std::shared_ptr<A> T::*member) {
         static_assert(std::is_base_of_v<Engine::Asset, A>, "AssetRef: A must be an asset type");
@@ -270,7 +326,26 @@ public:
         if (last.Def.Type == FieldType::Array) last.Def.NonEmpty = true;
         return *this;
     }
-    // Adds every field already registered for the base type B (registered earlier; T derives from B).
+    // Asset types: a check of the whole instance (the record's own Check function, typically). It runs
+    // when an asset is made, once its plain and custom fields are stored and before its references are
+    // (so it must judge only the former), and when validation checks the document (on a throwaway
+    // instance). Any problem it records refuses the asset, and the refusal is remembered like any other.
+    // Main thread only, like making assets.
+    TypeBuilder&
+    Validate(std::function<void(const T& asset, ContentErrors& errors, std::string_view file)> check) {
+        static_assert(
+            std::is_base_of_v<Engine::Asset, T>,
+            "TypeBuilder::Validate: only configuration assets are validated as a whole (a component "
+            "can check a record in a Custom field's hook)");
+        _entry->Checks.push_back([check = std::move(check)](const Engine::Asset& asset, ContentErrors& errors,
+                                                            std::string_view file) {
+            check(static_cast<const T&>(asset), errors, file);
+        });
+        return *this;
+    }
+
+    // Adds every field already registered for the base type B (registered earlier; T derives from B),
+    // and its checks.
     template <class B> TypeBuilder& FieldsOf();
 
 private:
@@ -319,6 +394,8 @@ private:
 namespace Detail {
 // Checks a new field against its type (unique name, not reserved, allowed for the kind) and adds it.
 void AddField(TypeEntry& entry, FieldBinding binding);
+// True when `kind` may name the documents of an asset type: not empty and none of the engine's kinds.
+bool IsOwnDocumentKind(std::string_view kind);
 } // namespace Detail
 
 template <class T> TypeBuilder<T>& TypeBuilder<T>::Add(FieldBinding binding) {
@@ -362,6 +439,34 @@ public:
         return TypeBuilder<T>(entry, *this);
     }
 
+    // Registers the asset type T under `name` (its class name), read from documents of its own `kind`
+    // instead of "asset" documents: `read` reads such a document's root ("kind" included, and finishes
+    // it) on any thread and returns nothing after recording what is wrong; `make` builds the instance on
+    // the main thread, once per address (the instance is shared like every asset). The type has no
+    // fields of its own; asset references of type T (or a base) accept these documents.
+    template <class T, class D>
+    void AssetDocument(std::string name, std::string kind,
+                       std::function<std::optional<D>(ObjectReader& root, ContentErrors& errors)> read,
+                       std::function<std::shared_ptr<T>(const D& data)> make) {
+        static_assert(std::is_base_of_v<Engine::Asset, T>,
+                      "ComponentRegistry::AssetDocument: T must derive from Asset");
+        RAMPART_ASSERT(Detail::IsOwnDocumentKind(kind) && FindDocumentKind(kind) == nullptr,
+                       "ComponentRegistry::AssetDocument: the kind must be new (not empty, not one of the "
+                       "engine's own kinds, not registered twice)");
+        TypeEntry& entry = Add<T>(std::move(name), RegisteredKind::Asset);
+        entry.DocumentKind = std::move(kind);
+        entry.ReadDocument = [read = std::move(read)](ObjectReader& root, ContentErrors& errors) -> std::any {
+            std::optional<D> data = read(root, errors);
+            return data ? std::any(std::move(*data)) : std::any();
+        };
+        entry.MakeFromDocument =
+            [make = std::move(make)](const std::any& data) -> std::shared_ptr<Engine::Asset> {
+            return make(std::any_cast<const D&>(data));
+        };
+    }
+    // The asset type read from documents of `kind` (AssetDocument), or nullptr.
+    const TypeEntry* FindDocumentKind(std::string_view kind) const;
+
     // The type registered under `name`, or nullptr.
     const TypeEntry* Find(std::string_view name) const;
     // The entry of a registered C++ type, or nullptr.
@@ -392,6 +497,7 @@ template <class T> template <class B> TypeBuilder<T>& TypeBuilder<T>::FieldsOf()
     const TypeEntry* base = _registry->template Find<B>();
     RAMPART_ASSERT(base != nullptr, "TypeBuilder::FieldsOf: register the base type first");
     for (const FieldBinding& field : base->Fields) Add(FieldBinding(field));
+    for (const AssetCheck& check : base->Checks) _entry->Checks.push_back(check);
     return *this;
 }
 

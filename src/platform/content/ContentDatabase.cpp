@@ -51,7 +51,7 @@ bool ContentDatabase::CheckScene(std::string_view address, ContentErrors& errors
 }
 
 bool ContentDatabase::CheckAsset(std::string_view address, ContentErrors& errors) {
-    return _state->LoadAssetDefinition(address, errors) != nullptr;
+    return _state->CheckAsset(address, errors);
 }
 
 void ContentDatabase::SetSceneManager(SceneManager* manager) {

@@ -63,7 +63,8 @@ public:
     std::shared_ptr<const LayerTable> LoadLayers(ContentErrors& errors);
     // Loads and checks the scene document at `address` without building it; true when acceptable.
     bool CheckScene(std::string_view address, ContentErrors& errors);
-    // Loads and checks the asset document at `address` without making the asset; true when acceptable.
+    // Main thread: loads and checks the asset document at `address` without making the shared asset (a
+    // type with checks is judged on a throwaway instance); true when acceptable.
     bool CheckAsset(std::string_view address, ContentErrors& errors);
 
     // The scene manager Instantiate uses when given neither a manager nor a parent (nullptr: none).

@@ -62,6 +62,9 @@ public:
     const std::string& Pointer() const { return _pointer; }
     // Records an error at this value's location.
     void Error(std::string message) const;
+    // The list errors are recorded in, for checks that report problems below this value (a record's
+    // Check function run by a custom field's hook).
+    ContentErrors& Errors() const { return *_errors; }
 
     // true or false.
     std::optional<bool> Bool() const;

@@ -25,6 +25,15 @@ private:
     ContentErrors& _errors;
 };
 
+// Storing plain and custom fields, which never ask for anything.
+class NoReferences : public ApplyContext {
+public:
+    SceneObject* GetNodeObject(int) override { return nullptr; }
+    Component* GetNodeComponent(int, int) override { return nullptr; }
+    std::shared_ptr<Asset> GetAsset(const std::string&) override { return nullptr; }
+    TemplateRef GetTemplate(const std::string&) override { return {}; }
+};
+
 } // namespace
 
 ContentState::ContentState(std::filesystem::path root, const ComponentRegistry& registry, ParseLimits limits)
@@ -87,20 +96,66 @@ std::shared_ptr<const LayerTable> ContentState::LoadLayers(ContentErrors& errors
     return _layers->Value;
 }
 
+std::shared_ptr<Asset> ContentState::MakeWithoutReferences(const AssetDefinition& definition) const {
+    std::shared_ptr<Asset> instance = definition.Type->MakeFromDocument
+                                          ? definition.Type->MakeFromDocument(definition.Document)
+                                          : definition.Type->MakeAsset();
+    RAMPART_ASSERT(instance != nullptr, "ContentState: an asset factory returned nothing");
+    instance->_address = definition.Address;
+    NoReferences context;
+    for (const CompiledField& field : definition.Fields) {
+        const FieldBinding& binding = definition.Type->Fields[static_cast<std::size_t>(field.Field)];
+        if (!binding.IsReference()) binding.Apply(*instance, field, context);
+    }
+    return instance;
+}
+
+bool ContentState::PassesChecks(const AssetDefinition& definition, const Asset& instance,
+                                ContentErrors& errors) {
+    const std::vector<AssetCheck>& checks = definition.Type->Checks;
+    if (checks.empty()) return true;
+    const auto [entry, first] = _assetChecks.try_emplace(definition.Address);
+    if (first) {
+        const std::string file = AddressFileName(definition.Address);
+        for (const AssetCheck& check : checks) check(instance, entry->second, file);
+    }
+    errors.Merge(entry->second);
+    return entry->second.Empty();
+}
+
 std::shared_ptr<Asset> ContentState::GetAsset(std::string_view address, ContentErrors& errors) {
     std::lock_guard lock(_mutex);
     if (const auto found = _assets.find(address); found != _assets.end()) return found->second;
     const std::shared_ptr<const AssetDefinition> definition = LoadAssetDefinition(address, errors);
     if (!definition) return nullptr;
-    std::shared_ptr<Asset> instance = definition->Type->MakeAsset();
-    RAMPART_ASSERT(instance != nullptr, "ContentState: an asset factory returned nothing");
-    instance->_address = definition->Address;
+    if (const auto checked = _assetChecks.find(address);
+        checked != _assetChecks.end() && !checked->second.Empty()) {
+        errors.Merge(checked->second);
+        return nullptr;
+    }
+    std::shared_ptr<Asset> instance = MakeWithoutReferences(*definition);
+    if (!PassesChecks(*definition, *instance, errors)) return nullptr;
     // Asset references among assets have no cycles (refused at load), so this recursion ends.
     AssetApplyContext context(*this, errors);
-    for (const CompiledField& field : definition->Fields)
-        definition->Type->Fields[static_cast<std::size_t>(field.Field)].Apply(*instance, field, context);
+    for (const CompiledField& field : definition->Fields) {
+        const FieldBinding& binding = definition->Type->Fields[static_cast<std::size_t>(field.Field)];
+        if (binding.IsReference()) binding.Apply(*instance, field, context);
+    }
     _assets.emplace(std::string(address), instance);
     return instance;
+}
+
+bool ContentState::CheckAsset(std::string_view address, ContentErrors& errors) {
+    std::lock_guard lock(_mutex);
+    const std::shared_ptr<const AssetDefinition> definition = LoadAssetDefinition(address, errors);
+    if (!definition) return false;
+    if (definition->Type->Checks.empty()) return true;
+    if (const auto checked = _assetChecks.find(address); checked != _assetChecks.end()) {
+        errors.Merge(checked->second);
+        return checked->second.Empty();
+    }
+    const std::shared_ptr<Asset> scratch = MakeWithoutReferences(*definition);
+    return PassesChecks(*definition, *scratch, errors);
 }
 
 void ContentState::MakeAssetsOf(const ObjectTree& tree, ContentErrors& errors) {

@@ -5,6 +5,7 @@
 // templates keep a weak link to it so that instantiating them can reach assets and templates.
 // Limitations: loading is thread-safe but serialised by one lock (a long load on the asset loader's
 // worker makes the main thread wait if it loads too); asset instances are made on the main thread only.
+#include <any>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -32,6 +33,7 @@ struct AssetDefinition {
     std::string Address;
     const TypeEntry* Type = nullptr;
     std::vector<CompiledField> Fields;
+    std::any Document; // types read from documents of their own kind: what the type's reader returned
 };
 
 // A scene document after loading: its root objects (several roots).
@@ -63,6 +65,9 @@ public:
 
     // Main thread: the asset instance at `address`, made on first use and shared afterwards.
     std::shared_ptr<Asset> GetAsset(std::string_view address, ContentErrors& errors);
+    // Main thread: loads the asset document at `address` and runs its type's checks (on a throwaway
+    // instance unless they have run already); true when acceptable. Makes no shared asset.
+    bool CheckAsset(std::string_view address, ContentErrors& errors);
     // Main thread: makes the instance of every asset a tree refers to (directly or through assets).
     void MakeAssetsOf(const ObjectTree& tree, ContentErrors& errors);
 
@@ -72,6 +77,11 @@ public:
 
 private:
     friend class Compiler;
+    // A new instance of a loaded asset with its address and its plain and custom fields stored.
+    std::shared_ptr<Asset> MakeWithoutReferences(const AssetDefinition& definition) const;
+    // The problems the type's checks find in the asset, judged on `instance` the first time and
+    // remembered; appended to `errors`. True when there are none.
+    bool PassesChecks(const AssetDefinition& definition, const Asset& instance, ContentErrors& errors);
     template <class T> struct Compiled {
         std::shared_ptr<const T> Value;
         ContentErrors Errors;
@@ -86,6 +96,7 @@ private:
     std::optional<Compiled<BuildSettings>> _build;
     std::optional<Compiled<LayerTable>> _layers;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> _assets;
+    std::map<std::string, ContentErrors, std::less<>> _assetChecks; // by address, for types with checks
     SceneManager* _manager = nullptr;
 };
 

@@ -14,7 +14,7 @@ void CheckDocument(ContentDatabase& content, const ContentDocument& document, co
     const std::string& address = document.Address;
     if (kind == DocumentKinds::Template) {
         content.LoadTemplate(address, found);
-    } else if (kind == DocumentKinds::Asset) {
+    } else if (kind == DocumentKinds::Asset || content.GetRegistry().FindDocumentKind(kind)) {
         content.CheckAsset(address, found);
     } else if (kind == DocumentKinds::Scene) {
         content.CheckScene(address, found);
@@ -31,6 +31,8 @@ void CheckDocument(ContentDatabase& content, const ContentDocument& document, co
                   "a " + kind + " document must be the one at address \"" + std::string(expected) + "\"");
     } else {
         std::string known = "template, asset, scene, build, layers";
+        for (const TypeEntry* type : content.GetRegistry().GetTypes())
+            if (!type->DocumentKind.empty()) known += ", " + type->DocumentKind;
         for (const auto& [name, check] : options.ExtraKinds) known += ", " + name;
         found.Add(document.File, "/kind",
                   "unknown document kind \"" + kind + "\" (known kinds: " + known + ")");

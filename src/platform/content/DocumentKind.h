@@ -1,7 +1,8 @@
 #pragma once
 // Every content document says what it is in a top-level "kind" member: "template", "asset",
-// "scene", "build" or "layers" (game modules may add kinds of their own for validation). Loading by
-// kind refuses a document of another kind, so a template address cannot silently name an asset.
+// "scene", "build" or "layers", a kind an asset type registered for its own documents (such as
+// "animator", see ComponentRegistry::AssetDocument), or one game modules add for validation. Loading
+// by kind refuses a document of another kind, so a template address cannot silently name an asset.
 #include <optional>
 #include <string>
 #include <string_view>

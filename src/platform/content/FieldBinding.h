@@ -37,9 +37,10 @@ enum class FieldRole {
 
 // A reference after loading: a node (and component) of the same object tree, or an address.
 struct ResolvedRef {
-    int Node = -1;       // object and component references: index among the tree's nodes
-    int Component = -1;  // component references: index among that node's components
-    std::string Address; // asset and template references (and AnyRef assets)
+    int Node = -1;        // object and component references: index among the tree's nodes
+    int Component = -1;   // component references: index among that node's components
+    std::string Address;  // asset and template references (and AnyRef assets)
+    FieldValueMap Values; // component record lists: the record's plain values, defaults filled in
 };
 
 // One field of one component or asset, ready to apply.
@@ -76,8 +77,9 @@ struct FieldBinding {
     std::function<void(Object& target, const CompiledField& field, ApplyContext& context)> Apply;
     // Custom role: reads the authored value (errors recorded through the reader); empty = refused.
     std::function<std::any(const ValueReader& value)> ReadCustom;
-    std::string CustomLabel; // Custom role: the type as shown to authors
-    std::any CustomDefault;  // Custom role: the value of an absent field
+    std::string CustomLabel;            // Custom role: the type as shown to authors
+    std::any CustomDefault;             // Custom role: the value of an absent field
+    std::vector<FieldDef> RecordFields; // component record lists: the plain members beside the reference
 
     // The name used in content.
     const std::string& GetName() const { return Def.Name; }

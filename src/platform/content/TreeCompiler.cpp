@@ -316,6 +316,7 @@ private:
         const std::optional<ObjectPath> path = objectAt.Path();
         const ValueReader typeAt = object.Field("type");
         const std::optional<std::string> typeName = typeAt.String();
+        if (!field.RecordFields.empty()) out.Values = ReadFields(object, field.RecordFields);
         object.Finish();
         if (!path || (typeAt.Present() && !typeName)) return false;
         const TypeEntry* named = nullptr;
@@ -627,6 +628,8 @@ std::shared_ptr<const AssetDefinition> Compiler::BuildAsset(const std::string& a
     const std::shared_ptr<const ContentDocument> document = _state._library.Load(address, errors);
     if (!document) return nullptr;
     ObjectReader root = document->Read(errors);
+    if (const TypeEntry* documentType = Registry().FindDocumentKind(DocumentKinds::Peek(*document)))
+        return BuildDocumentAsset(address, root, *documentType, errors);
     if (!DocumentKinds::Expect(root, DocumentKinds::Asset)) {
         root.Abandon();
         return nullptr;
@@ -636,7 +639,10 @@ std::shared_ptr<const AssetDefinition> Compiler::BuildAsset(const std::string& a
     const TypeEntry* type = typeName ? Registry().Find(*typeName) : nullptr;
     if (typeName && (!type || type->Kind != RegisteredKind::Asset))
         typeAt.Error(UnknownType(Registry(), *typeName, type, RegisteredKind::Asset));
-    if (!type || type->Kind != RegisteredKind::Asset) {
+    else if (type && !type->DocumentKind.empty())
+        typeAt.Error(Quote(type->Name) + " assets are documents of their own kind: write {\"kind\": " +
+                     Quote(type->DocumentKind) + ", ...} instead of an \"asset\" document");
+    if (!type || type->Kind != RegisteredKind::Asset || !type->DocumentKind.empty()) {
         root.Abandon();
         return nullptr;
     }
@@ -663,10 +669,25 @@ std::shared_ptr<const AssetDefinition> Compiler::BuildAsset(const std::string& a
             const bool ok = field.Role == FieldRole::TemplateRef
                                 ? TemplateField(target->Address, element, errors)
                                 : AssetField(target->Address, field, element, errors);
-            if (ok) out.Refs.push_back({-1, -1, target->Address});
+            if (ok) out.Refs.push_back({-1, -1, target->Address, {}});
         }
     }
     if (!errors.Empty() || Unwinding()) return nullptr;
+    return definition;
+}
+
+std::shared_ptr<const AssetDefinition> Compiler::BuildDocumentAsset(const std::string& address,
+                                                                    ObjectReader& root, const TypeEntry& type,
+                                                                    ContentErrors& errors) {
+    SetTopAssetType(&type);
+    const std::size_t before = errors.Count();
+    std::any data = type.ReadDocument(root, errors);
+    root.Finish(); // the reader finishes it; this only makes sure
+    if (!data.has_value() || errors.Count() != before) return nullptr;
+    auto definition = std::make_shared<AssetDefinition>();
+    definition->Address = address;
+    definition->Type = &type;
+    definition->Document = std::move(data);
     return definition;
 }
 

@@ -59,6 +59,9 @@ private:
 
     std::shared_ptr<const ObjectTemplate> BuildTemplate(const std::string& address, ContentErrors& errors);
     std::shared_ptr<const AssetDefinition> BuildAsset(const std::string& address, ContentErrors& errors);
+    // An asset read from a document of its type's own kind (ComponentRegistry::AssetDocument).
+    std::shared_ptr<const AssetDefinition> BuildDocumentAsset(const std::string& address, ObjectReader& root,
+                                                              const TypeEntry& type, ContentErrors& errors);
     std::shared_ptr<const SceneDefinition> BuildScene(const std::string& address, ContentErrors& errors);
     std::shared_ptr<const ObjectTemplate> TemplateVia(const std::string& address, Link via,
                                                       ContentErrors& errors);

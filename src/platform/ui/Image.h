@@ -10,6 +10,9 @@
 
 namespace Engine {
 
+class ComponentRegistry;
+void RegisterUiTypes(ComponentRegistry& registry);
+
 // How a partial fill grows as the fill amount goes from 0 to 1.
 enum class FillDirection {
     None,        // not a filled image: always whole, the fill amount is ignored
@@ -36,6 +39,8 @@ public:
     ScreenRect GetFilledScreenRect() const;
 
 private:
+    friend void RegisterUiTypes(ComponentRegistry& registry);
+
     float _fillAmount = 1.0f;
 };
 

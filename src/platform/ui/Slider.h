@@ -11,6 +11,9 @@
 
 namespace Engine {
 
+class ComponentRegistry;
+void RegisterUiTypes(ComponentRegistry& registry);
+
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Component {
@@ -36,9 +39,12 @@ public:
     void SetDirection(SliderDirection direction);
 
 protected:
-    void Awake() override { ApplyFill(); }
+    // Authored values are stored as written; the range rules apply from here on.
+    void Awake() override { Clamp(); }
 
 private:
+    friend void RegisterUiTypes(ComponentRegistry& registry);
+
     void Clamp();
     void ApplyFill();
 

@@ -1,0 +1,32 @@
+#include "feedback/Registration.h"
+
+#include "feedback/SoundController.h"
+#include "feedback/VibroSettingsInstaller.h"
+#include "feedback/VibroSwitchButton.h"
+
+namespace Modules::RP {
+
+void RegisterFeedbackTypes(Engine::ComponentRegistry& registry) {
+    using S = SoundController;
+    registry.Component<S>("SoundController")
+        .Bool("SoundEnabled", &S::SoundEnabled, true)
+        .ComponentList("_audioSource", &S::_audioSource)
+        .AssetRef("_click", &S::_click)
+        .AssetRef("_shoot", &S::_shoot)
+        .AssetRef("_hit", &S::_hit)
+        .AssetRef("_playerHit", &S::_playerHit)
+        .AssetRef("_activeObject", &S::_activeObject)
+        .AssetRef("_levelWin", &S::_levelWin)
+        .AssetRef("_levelFail", &S::_levelFail)
+        .AssetRef("_coin", &S::_coin)
+        .AssetRef("_onLadderFall", &S::_onLadderFall);
+
+    using VibroService::VibroSwitchButton;
+    registry.Component<VibroService::VibroSettingsInstaller>("VibroSettingsInstaller");
+    // The setting itself comes from the application container, not from content.
+    registry.Component<VibroSwitchButton>("VibroSwitchButton")
+        .ObjectRef("_activeView", &VibroSwitchButton::_activeView)
+        .ObjectRef("_inActiveView", &VibroSwitchButton::_inActiveView);
+}
+
+} // namespace Modules::RP

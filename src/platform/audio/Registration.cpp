@@ -1,0 +1,23 @@
+#include "platform/audio/Registration.h"
+
+#include <limits>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+
+namespace Engine {
+
+void RegisterAudioTypes(ComponentRegistry& registry) {
+    constexpr float FloatMax = std::numeric_limits<float>::max();
+    registry.Asset<AudioClip>("AudioClip")
+        .String("Name", &AudioClip::Name)
+        .Float("Length", &AudioClip::Length, 0.0f, 0.0f, FloatMax);
+    registry.Component<AudioSource>("AudioSource")
+        .AssetRef("Clip", &AudioSource::Clip)
+        .Float("Volume", &AudioSource::Volume, 1.0f, 0.0f, 1.0f)
+        .Float("Pitch", &AudioSource::Pitch, 1.0f, 0.0f, FloatMax)
+        .Bool("Loop", &AudioSource::Loop, false)
+        .Bool("Mute", &AudioSource::Mute, false);
+}
+
+} // namespace Engine

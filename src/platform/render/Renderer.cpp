@@ -1,0 +1,493 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/camera/Camera.h"
+#include "platform/render/DirectionalLight.h"
+#include "platform/render/Framebuffer.h"
+#include "platform/render/GlProgram.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/Log.h"
+
+namespace Engine {
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iNormal0;
+layout(location = 7) in vec4 iNormal1;
+layout(location = 8) in vec4 iNormal2;
+layout(location = 9) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    vColor = iColor;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n; // open meshes seen from behind
+    float diffuse = max(dot(n, uToLight), 0.0);
+    oColor = vec4(vColor.rgb * (uAmbient + uLightColor * diffuse), vColor.a);
+}
+)";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 p = iPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPositionSize.w;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+    vCorner = aCorner;
+    vColor = iColor;
+}
+)";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    float r = length(vCorner) * 2.0;
+    float a = vColor.a * (1.0 - smoothstep(0.6, 1.0, r));
+    if (a <= 0.002) discard;
+    oColor = vec4(vColor.rgb, a);
+}
+)";
+
+const char* kColorVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vColor = aColor;
+}
+)";
+
+const char* kColorFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    if (vColor.a <= 0.002) discard;
+    oColor = vColor;
+}
+)";
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vParams = aParams;
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    vec2 p = vec2(vUv.x * 2.0 - 1.0, 1.0 - vUv.y * 2.0); // -1..1, y up
+    if (vParams.x > 0.5) { // disc sprite, edge smoothed over about a pixel
+        float r = length(p);
+        float w = max(fwidth(r), 1e-4);
+        c.a *= 1.0 - smoothstep(1.0 - w, 1.0, r);
+    }
+    if (vParams.y < 1.0) { // radial fill, clockwise from twelve o'clock
+        float turn = atan(p.x, p.y) / 6.28318530718;
+        if (turn < 0.0) turn += 1.0;
+        if (turn > vParams.y) discard;
+    }
+    if (c.a <= 0.002) discard;
+    oColor = c;
+}
+)";
+
+// A buffer object refilled every frame; grows, never shrinks.
+struct StreamBuffer {
+    GLuint Id = 0;
+    std::size_t Capacity = 0;
+
+    void Upload(GLenum target, const void* data, std::size_t bytes) {
+        glBindBuffer(target, Id);
+        if (bytes > Capacity) Capacity = std::max(bytes, Capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(Capacity), nullptr, GL_STREAM_DRAW); // orphan
+        if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+};
+
+struct GpuMesh {
+    GLuint Vao = 0;
+    GLuint Vertices = 0;
+    GLuint Indices = 0;
+    GLsizei IndexCount = 0;
+    bool Closed = false;
+};
+
+void FloatAttribute(GLuint index, int components, GLsizei stride, std::size_t offset, GLuint divisor) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(index, divisor);
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+struct Renderer::Gpu {
+    GlProgram MeshProgram, ParticleProgram, ColorProgram, UiProgram;
+    std::array<GpuMesh, kPrimitiveTypeCount> Meshes{};
+    StreamBuffer Instances, Particles, TrailVertices, UiVertices;
+    GLuint ParticleVao = 0, ParticleCorners = 0, TrailVao = 0, UiVao = 0, UiIndices = 0, WhiteTexture = 0;
+    int UiIndexQuads = 0;
+    std::vector<MeshInstance> Staging; // see-through instances, copied together for one upload
+
+    ~Gpu() {
+        for (GpuMesh& mesh : Meshes) {
+            glDeleteVertexArrays(1, &mesh.Vao);
+            glDeleteBuffers(1, &mesh.Vertices);
+            glDeleteBuffers(1, &mesh.Indices);
+        }
+        const GLuint buffers[] = {Instances.Id,  Particles.Id,    TrailVertices.Id,
+                                  UiVertices.Id, ParticleCorners, UiIndices};
+        glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
+        const GLuint arrays[] = {ParticleVao, TrailVao, UiVao};
+        glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
+        glDeleteTextures(1, &WhiteTexture);
+    }
+
+    bool Build() {
+        if (!MeshProgram.Build("mesh", kMeshVertex, kMeshFragment) ||
+            !ParticleProgram.Build("particle", kParticleVertex, kParticleFragment) ||
+            !ColorProgram.Build("trail", kColorVertex, kColorFragment) ||
+            !UiProgram.Build("ui", kUiVertex, kUiFragment)) {
+            return false;
+        }
+        glGenBuffers(1, &Instances.Id);
+        glGenBuffers(1, &Particles.Id);
+        glGenBuffers(1, &TrailVertices.Id);
+        glGenBuffers(1, &UiVertices.Id);
+
+        for (int i = 0; i < kPrimitiveTypeCount; ++i) {
+            const MeshData& data = GetPrimitiveMesh(static_cast<PrimitiveType>(i));
+            GpuMesh& mesh = Meshes[static_cast<std::size_t>(i)];
+            glGenVertexArrays(1, &mesh.Vao);
+            glGenBuffers(1, &mesh.Vertices);
+            glGenBuffers(1, &mesh.Indices);
+            glBindVertexArray(mesh.Vao);
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.Vertices);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.Vertices.size() * sizeof(MeshVertex)),
+                         data.Vertices.data(), GL_STATIC_DRAW);
+            FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, Position), 0);
+            FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, Normal), 0);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.Indices);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.Indices.size() * sizeof(uint32_t)), data.Indices.data(),
+                         GL_STATIC_DRAW);
+            mesh.IndexCount = static_cast<GLsizei>(data.Indices.size());
+            mesh.Closed = data.Closed;
+        }
+
+        const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+        glGenVertexArrays(1, &ParticleVao);
+        glGenBuffers(1, &ParticleCorners);
+        glBindVertexArray(ParticleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, ParticleCorners);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        FloatAttribute(0, 2, 2 * sizeof(float), 0, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, Particles.Id);
+        FloatAttribute(1, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, PositionSize), 1);
+        FloatAttribute(2, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, Color), 1);
+
+        glGenVertexArrays(1, &TrailVao);
+        glBindVertexArray(TrailVao);
+        glBindBuffer(GL_ARRAY_BUFFER, TrailVertices.Id);
+        FloatAttribute(0, 3, sizeof(ColorVertex), offsetof(ColorVertex, Position), 0);
+        FloatAttribute(1, 4, sizeof(ColorVertex), offsetof(ColorVertex, Color), 0);
+
+        glGenVertexArrays(1, &UiVao);
+        glGenBuffers(1, &UiIndices);
+        glBindVertexArray(UiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, UiVertices.Id);
+        FloatAttribute(0, 3, sizeof(UiVertex), offsetof(UiVertex, Position), 0);
+        FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, Uv), 0);
+        FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, Color), 0);
+        FloatAttribute(3, 4, sizeof(UiVertex), offsetof(UiVertex, Params), 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, UiIndices);
+        glBindVertexArray(0);
+
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &WhiteTexture);
+        glBindTexture(GL_TEXTURE_2D, WhiteTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        return true;
+    }
+
+    // Points a mesh's per-instance attributes at instance `first` of the instance buffer.
+    void BindInstances(const GpuMesh& mesh, std::size_t first) {
+        glBindVertexArray(mesh.Vao);
+        glBindBuffer(GL_ARRAY_BUFFER, Instances.Id);
+        const std::size_t base = first * sizeof(MeshInstance);
+        for (GLuint c = 0; c < 4; ++c) {
+            FloatAttribute(2 + c, 4, sizeof(MeshInstance),
+                           base + offsetof(MeshInstance, Model) + c * sizeof(glm::vec4), 1);
+        }
+        for (GLuint c = 0; c < 3; ++c) {
+            FloatAttribute(6 + c, 4, sizeof(MeshInstance),
+                           base + offsetof(MeshInstance, NormalMatrix) + c * sizeof(glm::vec4), 1);
+        }
+        FloatAttribute(9, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, Color), 1);
+    }
+
+    void DrawMeshes(const GpuMesh& mesh, std::size_t first, std::size_t count, bool mirrored) {
+        if (count == 0) return;
+        if (mesh.Closed)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        // Outward triangles wind clockwise on screen in this left-handed world; a mirroring
+        // placement turns them round.
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        BindInstances(mesh, first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
+    }
+
+    void EnsureUiIndices(int quads) {
+        if (quads <= UiIndexQuads) return;
+        const int wanted = std::max(quads, std::max(256, UiIndexQuads * 2));
+        std::vector<uint32_t> indices(static_cast<std::size_t>(wanted) * 6);
+        for (int q = 0; q < wanted; ++q) {
+            const auto v = static_cast<uint32_t>(q * 4);
+            const uint32_t pattern[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+            std::copy(pattern, pattern + 6, indices.begin() + q * 6);
+        }
+        glBindVertexArray(UiVao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, UiIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        UiIndexQuads = wanted;
+    }
+
+    void DrawUi(const std::vector<UiBatch>& batches, const glm::mat4& matrix) {
+        if (batches.empty()) return;
+        UiProgram.Use();
+        glUniformMatrix4fv(UiProgram.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+        glUniform1i(UiProgram.Uniform("uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(UiVao);
+        for (const UiBatch& batch : batches) {
+            glBindTexture(GL_TEXTURE_2D, batch.Texture ? batch.Texture : WhiteTexture);
+            glDrawElements(GL_TRIANGLES, batch.QuadCount * 6, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(batch.FirstQuad) * 6 *
+                                                         sizeof(uint32_t)));
+        }
+    }
+};
+
+std::unique_ptr<Renderer> Renderer::Create(Window& window, RendererSettings settings) {
+    window.MakeCurrent();
+    std::unique_ptr<Renderer> renderer(new Renderer(window, std::move(settings)));
+    if (!renderer->_gpu->Build()) {
+        Log::Error("Renderer: the GL pipeline could not be built; nothing can be drawn");
+        return nullptr;
+    }
+    return renderer;
+}
+
+Renderer::Renderer(Window& window, RendererSettings settings)
+    : _window(window), _settings(std::move(settings)), _text(_settings.FontPath),
+      _gpu(std::make_unique<Gpu>()) {}
+
+Renderer::~Renderer() = default;
+
+RenderTarget Renderer::GetTarget() const {
+    return _offscreen ? _offscreen->GetTarget() : _window.GetTarget();
+}
+
+void Renderer::Finish() {
+    glFinish();
+}
+
+void Renderer::Render(const SceneManager& scenes) {
+    const auto start = std::chrono::steady_clock::now();
+    const RenderTarget target = GetTarget();
+    const Camera* camera = Camera::Main();
+    if (camera && &camera->GetManager() != &scenes) camera = nullptr; // another world's camera
+    const ViewParams view = ViewParams::Make(camera, target.Width, target.Height);
+    _drawList.Gather(scenes, view, &_text);
+    Gpu& gpu = *_gpu;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
+    glViewport(0, 0, target.Width, target.Height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    const glm::vec4& clear = _settings.ClearColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    if (view.HasCamera) {
+        // Meshes: every opaque list, then the see-through ones, in one instance buffer.
+        std::size_t total = 0;
+        for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
+            total += _drawList.GetOpaque(static_cast<PrimitiveType>(m / 2), m % 2 == 1).size();
+        }
+        gpu.Staging.clear();
+        for (const TransparentMesh& mesh : _drawList.GetTransparent()) gpu.Staging.push_back(mesh.Instance);
+        const std::size_t bytes = (total + gpu.Staging.size()) * sizeof(MeshInstance);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.Instances.Id);
+        if (bytes > gpu.Instances.Capacity)
+            gpu.Instances.Capacity = std::max(bytes, gpu.Instances.Capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.Instances.Capacity), nullptr,
+                     GL_STREAM_DRAW);
+        std::size_t offset = 0;
+        for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
+            const auto& list = _drawList.GetOpaque(static_cast<PrimitiveType>(m / 2), m % 2 == 1);
+            if (list.empty()) continue;
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(MeshInstance)),
+                            static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data());
+            offset += list.size();
+        }
+        if (!gpu.Staging.empty()) {
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(MeshInstance)),
+                            static_cast<GLsizeiptr>(gpu.Staging.size() * sizeof(MeshInstance)),
+                            gpu.Staging.data());
+        }
+
+        glm::vec3 toLight = -_settings.LightDirection;
+        glm::vec3 lightColor = _settings.LightColor;
+        if (const DirectionalLight* light = _drawList.GetLight()) {
+            toLight = -light->GetTransform().Forward();
+            lightColor = glm::vec3(light->Color) * light->Intensity;
+        }
+        toLight = glm::length(toLight) > 0.0f ? glm::normalize(toLight) : glm::vec3(0.0f, 1.0f, 0.0f);
+        gpu.MeshProgram.Use();
+        glUniformMatrix4fv(gpu.MeshProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(view.ViewProjection));
+        glUniform3fv(gpu.MeshProgram.Uniform("uToLight"), 1, glm::value_ptr(toLight));
+        glUniform3fv(gpu.MeshProgram.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+        glUniform3fv(gpu.MeshProgram.Uniform("uAmbient"), 1, glm::value_ptr(_settings.AmbientColor));
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glCullFace(GL_BACK);
+        offset = 0;
+        for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
+            const auto& list = _drawList.GetOpaque(static_cast<PrimitiveType>(m / 2), m % 2 == 1);
+            gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], offset, list.size(), m % 2 == 1);
+            offset += list.size();
+        }
+        // See-through meshes, far to near, one draw per run of the same mesh.
+        const auto& transparent = _drawList.GetTransparent();
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        for (std::size_t i = 0; i < transparent.size();) {
+            std::size_t end = i + 1;
+            while (end < transparent.size() && transparent[end].Mesh == transparent[i].Mesh &&
+                   transparent[end].Mirrored == transparent[i].Mirrored) {
+                ++end;
+            }
+            gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(transparent[i].Mesh)], offset + i, end - i,
+                           transparent[i].Mirrored);
+            i = end;
+        }
+        glDisable(GL_CULL_FACE);
+
+        // Trails and particles: blended, tested against the meshes, writing no depth.
+        const auto& trail = _drawList.GetTrailTriangles();
+        if (!trail.empty()) {
+            gpu.TrailVertices.Upload(GL_ARRAY_BUFFER, trail.data(), trail.size() * sizeof(ColorVertex));
+            gpu.ColorProgram.Use();
+            glUniformMatrix4fv(gpu.ColorProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(view.ViewProjection));
+            glBindVertexArray(gpu.TrailVao);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trail.size()));
+        }
+        const auto& particles = _drawList.GetParticles();
+        if (!particles.empty()) {
+            gpu.Particles.Upload(GL_ARRAY_BUFFER, particles.data(),
+                                 particles.size() * sizeof(ParticleInstance));
+            gpu.ParticleProgram.Use();
+            glUniformMatrix4fv(gpu.ParticleProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(view.ViewProjection));
+            glUniform3fv(gpu.ParticleProgram.Uniform("uRight"), 1, glm::value_ptr(view.Right));
+            glUniform3fv(gpu.ParticleProgram.Uniform("uUp"), 1, glm::value_ptr(view.Up));
+            glBindVertexArray(gpu.ParticleVao);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles.size()));
+        }
+    }
+
+    // UI: world-space canvases among the meshes, then the screen over everything.
+    const auto& uiVertices = _drawList.GetUiVertices();
+    if (!uiVertices.empty()) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        gpu.EnsureUiIndices(_drawList.GetUiQuadCount());
+        gpu.UiVertices.Upload(GL_ARRAY_BUFFER, uiVertices.data(), uiVertices.size() * sizeof(UiVertex));
+        glEnable(GL_DEPTH_TEST);
+        gpu.DrawUi(_drawList.GetWorldUiBatches(), view.ViewProjection);
+        glDisable(GL_DEPTH_TEST);
+        const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(target.Width),
+                                            static_cast<float>(target.Height), 0.0f, -1.0f, 1.0f);
+        gpu.DrawUi(_drawList.GetScreenUiBatches(), pixels);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    _text.EndFrame();
+    _timer.Record(MillisecondsSince(start));
+}
+
+} // namespace Engine
