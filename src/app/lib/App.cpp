@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "app/lib/Paths.h"
@@ -27,6 +29,18 @@ struct CommandLine {
     std::string Content;
     bool ResetProgress = false;
 };
+
+// Logs go to the terminal and to rampart.log in the state directory.
+void OpenLogFile() {
+    std::error_code ec;
+    const auto dir = StateDirectory();
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        Engine::Log::Warning("cannot create the log folder " + dir.string() + ": " + ec.message());
+        return;
+    }
+    Engine::Log::AddFileSink((dir / "rampart.log").string());
+}
 
 int RunValidate(const std::string& contentOverride, const char* argv0) {
     const auto root = FindContentRoot(contentOverride, argv0);
@@ -97,6 +111,7 @@ int Run(int argc, char** argv) {
     }
 
     if (*validate) return RunValidate(validateContent, argv[0]);
+    OpenLogFile();
     if (!cl.Headless) {
         std::fprintf(stderr, "rampart: the window is not available in this build yet; run with --headless\n");
         return 2;
