@@ -79,7 +79,7 @@ ViewParams ViewParams::Make(const Camera* camera, int width, int height) {
     view.TargetWidth = std::max(1, width);
     view.TargetHeight = std::max(1, height);
     view.ScreenToTarget = glm::vec2(view.TargetWidth, view.TargetHeight) / Screen::Size();
-    view.Time = Time::TimeAsDouble();
+    view.Time = Engine::Time::TimeAsDouble();
     if (!camera) return view;
     // Broken camera settings (bad content) are kept drawable rather than producing NaN matrices.
     const float fov =

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -486,6 +487,10 @@ void Renderer::Render(const SceneManager& scenes) {
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR && !_reportedGlError) {
+        _reportedGlError = true; // once: a broken driver state would otherwise flood the log every frame
+        Log::Error("Renderer: OpenGL reported error " + std::to_string(error) + " while drawing a frame");
+    }
     _text.EndFrame();
     _timer.Record(MillisecondsSince(start));
 }

@@ -48,6 +48,8 @@ public:
     // What the last frame drew (tests, diagnostics).
     const DrawList& GetDrawList() const { return _drawList; }
     TextCache& GetTextCache() { return _text; }
+    // True once a frame ended with an OpenGL error (the first one is logged).
+    bool HadGlError() const { return _reportedGlError; }
 
 private:
     struct Gpu;
@@ -60,6 +62,7 @@ private:
     TextCache _text;
     FrameTimer _timer;
     std::unique_ptr<Gpu> _gpu;
+    bool _reportedGlError = false;
 };
 
 } // namespace Engine

@@ -12,6 +12,12 @@
 
 #include <glm/glm.hpp>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/camera/Camera.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/MeshRenderer.h"
@@ -131,15 +137,57 @@ inline int Dominant(glm::ivec4 p) {
     return -1;
 }
 
+// Opening and closing SDL video and the GL driver leaves a few allocations of those libraries
+// unreleased (D-Bus, Mesa); the leak checker is told to ignore what is allocated meanwhile, so it
+// still reports every leak of the project's own code.
+class ThirdPartyAllocations {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    ThirdPartyAllocations() {
+        __lsan_disable();
+    }
+    ~ThirdPartyAllocations() {
+        __lsan_enable();
+    }
+#else
+    ThirdPartyAllocations() = default;
+#endif
+    ThirdPartyAllocations(const ThirdPartyAllocations&) = delete;
+    ThirdPartyAllocations& operator=(const ThirdPartyAllocations&) = delete;
+
+    // Keeps the loaded GL driver libraries in memory until the process ends: closing SDL video
+    // unloads them with caches still allocated, which the leak checker would otherwise report as lost.
+    static void PinGraphicsDrivers() {
+#if defined(__SANITIZE_ADDRESS__)
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void*) {
+                const std::string path = info->dlpi_name ? info->dlpi_name : "";
+                if (path.find("_dri.so") != std::string::npos || path.find("mesa") != std::string::npos ||
+                    path.find("libLLVM") != std::string::npos || path.find("libGL") != std::string::npos ||
+                    path.find("libEGL") != std::string::npos) {
+                    dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                }
+                return 0;
+            },
+            nullptr);
+#endif
+    }
+};
+
 // Draws worlds into a 540 x 960 offscreen target of a hidden window shared by the whole suite.
 class GlTest : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
+        [[maybe_unused]] const ThirdPartyAllocations ignored;
         Engine::WindowSettings settings;
         settings.Hidden = true;
         SharedWindow() = Engine::Window::Create(settings);
+        ThirdPartyAllocations::PinGraphicsDrivers();
     }
-    static void TearDownTestSuite() { SharedWindow().reset(); }
+    static void TearDownTestSuite() {
+        [[maybe_unused]] const ThirdPartyAllocations ignored;
+        SharedWindow().reset();
+    }
 
 protected:
     void SetUp() override {
@@ -147,11 +195,17 @@ protected:
         MakeRenderer({});
     }
     void TearDown() override {
+        if (RendererUnderTest) {
+            EXPECT_FALSE(RendererUnderTest->HadGlError()) << "a frame ended with a GL error";
+        }
         RendererUnderTest.reset();
         Target.reset();
     }
     // Replaces the renderer (other settings, e.g. a font path).
     void MakeRenderer(const Engine::RendererSettings& settings) {
+        if (RendererUnderTest) {
+            EXPECT_FALSE(RendererUnderTest->HadGlError());
+        }
         RendererUnderTest.reset();
         Target.reset();
         RendererUnderTest = Engine::Renderer::Create(*SharedWindow(), settings);
