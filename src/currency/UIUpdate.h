@@ -1,10 +1,4 @@
 #pragma once
-// The screen system's refresh signal: raised on an entity of its own once per handled screen request
-// and removed at the end of the frame; panels such as the wallet labels refresh on it.
-// Limitations: the screen module owns this signal; it is declared here, under the screen module's
-// namespace, only until that module exists, which then takes the definition over unchanged.
-namespace UICoreECS {
-
-struct UIUpdate {};
-
-} // namespace UICoreECS
+// Forwarding header: the refresh signal now belongs to the screen module (ui/UIUpdate.h); this one
+// remains only for includes that still name the old place.
+#include "ui/UIUpdate.h"

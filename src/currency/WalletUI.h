@@ -6,15 +6,11 @@
 #include <string>
 
 #include "currency/WalletType.h"
-#include "platform/scene/Component.h"
-
-namespace Ecs {
-class World;
-}
+#include "ui/AUIEntity.h"
 
 namespace Modules::Currency {
 
-class WalletUI : public Engine::Component {
+class WalletUI : public UICoreECS::AUIEntity {
 public:
     // The wallet this label shows.
     WalletType Wallet = WalletType::Player;
@@ -22,7 +18,7 @@ public:
     std::string Text;
 
     // Registers this label with `world` (a new entity with WalletUIView); the screen entity is unused.
-    void Init(Ecs::World& world, int screenEntity);
+    void Init(Ecs::World& world, int screenEntity) override;
 };
 
 } // namespace Modules::Currency

@@ -5,9 +5,9 @@
 // When its group is destroyed it unbinds the facade from the world, so wallet changes after the world
 // is gone (the facade outlives game scenes) are saved without announcing them to a dead world.
 #include "currency/Components.h"
-#include "currency/UIUpdate.h"
 #include "currency/WalletsFacade.h"
 #include "platform/ecs/Systems.h"
+#include "ui/UIUpdate.h"
 
 namespace Modules::Currency {
 

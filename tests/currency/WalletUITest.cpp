@@ -9,7 +9,6 @@
 #include "currency/Components.h"
 #include "currency/CurrencyInstaller.h"
 #include "currency/CurrencyProvider.h"
-#include "currency/UIUpdate.h"
 #include "currency/WalletUI.h"
 #include "currency/WalletUISystem.h"
 #include "currency/WalletsFacade.h"
@@ -17,6 +16,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Log.h"
 #include "platform/store/MemoryKeyValueStore.h"
+#include "ui/UIUpdate.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "app/lib/Paths.h"
 #include "app/lib/Registration.h"
 #include "app/lib/Runtime.h"
+#include "app/lib/WindowRunner.h"
 #include "platform/content/ContentValidation.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
@@ -28,6 +29,9 @@ struct CommandLine {
     std::string DataDir;
     std::string Content;
     bool ResetProgress = false;
+    std::string Screenshot;
+    bool Fullscreen = false;
+    std::string Scene;
 };
 
 // Logs go to the terminal and to rampart.log in the state directory.
@@ -66,6 +70,7 @@ int RunHeadless(const CommandLine& cl, const char* argv0) {
     options.DataDirectory = cl.DataDir;
     options.Seed = cl.Seed;
     options.ResetProgress = cl.ResetProgress;
+    options.FirstSceneName = cl.Scene;
     Runtime runtime(options);
     if (!runtime.Boot()) return 1;
 
@@ -80,6 +85,23 @@ int RunHeadless(const CommandLine& cl, const char* argv0) {
         scenes += (i ? ", " : "") + runtime.GetScenes().GetSceneAt(i).GetName();
     std::printf("rampart: %d headless frames; scenes: %s\n", frames, scenes.c_str());
     return 0;
+}
+
+int RunWindowed(const CommandLine& cl, const char* argv0) {
+    RunOptions options;
+    options.ContentRoot = FindContentRoot(cl.Content, argv0);
+    options.DataDirectory = cl.DataDir;
+    options.Seed = cl.Seed;
+    options.ResetProgress = cl.ResetProgress;
+    options.FirstSceneName = cl.Scene;
+    Runtime runtime(options);
+    if (!runtime.Boot()) return 1;
+    WindowOptions window;
+    window.Fullscreen = cl.Fullscreen;
+    if (cl.Seconds >= 0.0) window.Seconds = cl.Seconds;
+    else if (!cl.Screenshot.empty()) window.Seconds = 3.0;
+    window.ScreenshotPath = cl.Screenshot;
+    return RunWindow(runtime, window);
 }
 
 } // namespace
@@ -98,6 +120,9 @@ int Run(int argc, char** argv) {
     app.add_option("--data-dir", cl.DataDir, "Folder of the saved progress (default $XDG_DATA_HOME/rampart)");
     app.add_option("--content", cl.Content, "Content folder");
     app.add_flag("--reset-progress", cl.ResetProgress, "Delete the saved progress before starting");
+    app.add_option("--screenshot", cl.Screenshot, "Window mode: write the last frame to this PNG and exit");
+    app.add_flag("--fullscreen", cl.Fullscreen, "Window mode: start in desktop fullscreen");
+    app.add_option("--scene", cl.Scene, "Open this scene or level of the build by name instead of the start-up scene");
 
     std::string validateContent;
     CLI::App* validate = app.add_subcommand("validate", "Check all content and report every error");
@@ -112,11 +137,18 @@ int Run(int argc, char** argv) {
 
     if (*validate) return RunValidate(validateContent, argv[0]);
     OpenLogFile();
-    if (!cl.Headless) {
-        std::fprintf(stderr, "rampart: the window is not available in this build yet; run with --headless\n");
+    if (cl.Headless) {
+        if (!cl.Screenshot.empty() || cl.Fullscreen) {
+            std::fprintf(stderr, "rampart: --screenshot and --fullscreen need the window (drop --headless)\n");
+            return 2;
+        }
+        return RunHeadless(cl, argv[0]);
+    }
+    if (cl.Frames >= 0) {
+        std::fprintf(stderr, "rampart: --frames is for --headless runs; use --seconds with the window\n");
         return 2;
     }
-    return RunHeadless(cl, argv[0]);
+    return RunWindowed(cl, argv[0]);
 }
 
 } // namespace App

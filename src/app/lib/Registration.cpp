@@ -5,17 +5,21 @@
 #include "currency/Registration.h"
 #include "data/Registration.h"
 #include "feedback/Registration.h"
+#include "game/level/Registration.h"
 #include "game/provider/Registration.h"
 #include "input/Registration.h"
 #include "levels/Registration.h"
+#include "levelspawner/Registration.h"
 #include "physicsbridge/Registration.h"
 #include "platform/anim/Registration.h"
 #include "platform/audio/Registration.h"
 #include "platform/camera/Registration.h"
 #include "platform/nav/Registration.h"
 #include "platform/physics/Registration.h"
+#include "platform/render/Registration.h"
 #include "platform/tween/Registration.h"
 #include "platform/ui/Registration.h"
+#include "ui/Registration.h"
 #include "utils/Registration.h"
 #include "view/Registration.h"
 
@@ -31,6 +35,7 @@ void RegisterAllTypes(Engine::ComponentRegistry& registry) {
     Engine::RegisterAudioTypes(registry);
     Modules::RP::RegisterProviderTypes(registry);
     Modules::ViewHub::RegisterViewTypes(registry);
+    Modules::RP::Level::RegisterLevelSceneTypes(registry);
     Modules::UPhysics::RegisterUPhysicsTypes(registry);
     Modules::UserInput::RegisterUserInputTypes(registry);
     Engine::RegisterTweenTypes(registry);
@@ -40,6 +45,9 @@ void RegisterAllTypes(Engine::ComponentRegistry& registry) {
     Engine::RegisterPhysicsTypes(registry);
     Engine::RegisterNavTypes(registry);
     Engine::RegisterUiTypes(registry);
+    UICoreECS::RegisterScreenTypes(registry);
+    Modules::LevelSpawner::RegisterLevelSpawnerTypes(registry);
+    Engine::RegisterRenderTypes(registry);
 }
 
 } // namespace App

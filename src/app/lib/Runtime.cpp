@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/lib/Registration.h"
+#include "core/app/AssetLoading.h"
 #include "core/app/SceneLoading.h"
 #include "input/PointerInput.h"
 #include "platform/physics/LayerSettings.h"
@@ -26,6 +27,7 @@ Runtime::~Runtime() {
     // Scene objects go first, while the services their components use still exist.
     UnloadEverything();
     Modules::App::SetSceneLoader(nullptr);
+    Modules::App::SetAssetLoader(nullptr);
     Modules::UserInput::UnbindPointerInput();
     if (_store) _store->Save();
     Engine::SetPrefs(nullptr);
@@ -84,8 +86,14 @@ bool Runtime::Boot() {
     _ui->AttachTo(_input);
     Modules::UserInput::BindPointerInput(_input);
     Modules::App::SetSceneLoader(_sceneLoader.get());
+    Modules::App::SetAssetLoader(_assetLoader.get());
 
-    if (!_sceneLoader->LoadSceneNow(_options.FirstScene)) {
+    if (!_options.FirstSceneName.empty()) {
+        if (!_sceneLoader->LoadSceneNow(_options.FirstSceneName)) {
+            Engine::Log::Error("scene \"" + _options.FirstSceneName + "\" of the build cannot be loaded");
+            return false;
+        }
+    } else if (!_sceneLoader->LoadSceneNow(_options.FirstScene)) {
         Engine::Log::Error("scene " + std::to_string(_options.FirstScene) + " of the build cannot be loaded");
         return false;
     }

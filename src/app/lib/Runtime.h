@@ -32,6 +32,7 @@ struct RunOptions {
     bool ResetProgress = false;
     bool InMemoryStore = false; // tests: nothing touches the disk
     int FirstScene = 0;         // build index opened by Boot
+    std::string FirstSceneName; // or this scene or level of the build, by name (developer tool)
 };
 
 class Runtime {

@@ -3,6 +3,20 @@
 #include "core/app/SceneLoading.h"
 #include "core/container/MonoContainer.h"
 #include "game/common/Components.h"
+#include "game/level/CameraInit.h"
+#include "game/level/DestroyAfterTimeProcessing.h"
+#include "game/level/GameInit.h"
+#include "game/level/InteractionComponents.h"
+#include "game/level/OnGamePlayStateEnter.h"
+#include "game/level/OnNextLevelEnter.h"
+#include "game/level/OnRestartRoundEnter.h"
+#include "game/level/OnRoundCompletedEnter.h"
+#include "game/level/OnRoundFailedEnter.h"
+#include "game/level/RoundCompletedTracker.h"
+#include "game/level/RoundFailedTracker.h"
+#include "game/level/SmartCameraFollowProcssing.h"
+#include "game/level/TweenCleanup.h"
+#include "game/level/WallAtLevelInit.h"
 #include "game/upgrades/Components.h"
 #include "game/upgrades/PlayerUpgrades.h"
 #include "platform/services/Application.h"
@@ -28,9 +42,22 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     }
 
     // The schedule: every system at its fixed place (features add theirs at their rows).
-    game->Add<Modules::EventGroup::StateCleanupSystem>();   // 58
-    game->Add<Modules::Utils::TimedDestructorSystem>();     // 65
-    game->Add<Modules::Utils::WaitTimerSystem>();           // 66
+    game->Add<GameInit>();                                // 1
+    game->Add<Modules::TweenCleanup>();                   // 2
+    game->Add<RoundFailedTracker>();                      // 3
+    game->Add<RoundCompletedTracker>();                   // 4
+    game->Add<DestroyAfterTimeProcessing>();              // 5
+    game->Add<CameraInit>();                              // 7
+    game->Add<SmartCameraFollowProcssing>();              // 10
+    game->Add<WallAtLevelInit>();                         // 16
+    game->Add<Modules::EventGroup::StateCleanupSystem>(); // 58
+    game->Add<EventHandlers::OnRestartRoundEnter>();      // 59
+    game->Add<EventHandlers::OnNextLevelEnter>();         // 60
+    game->Add<EventHandlers::OnGamePlayStateEnter>();     // 61
+    game->Add<EventHandlers::OnRoundCompletedEnter>();    // 62
+    game->Add<EventHandlers::OnRoundFailedEnter>();       // 63
+    game->Add<Modules::Utils::TimedDestructorSystem>();   // 65
+    game->Add<Modules::Utils::WaitTimerSystem>();         // 66
 
     if (_config) game->Inject<Data::GameConfig>(*_config);
     else Engine::Log::Error("RampartProvider: _config is not set");
@@ -38,14 +65,20 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
 
     using namespace Modules::RP::Components;
     using namespace Modules::RP::PlayerUpgrade::Components;
+    using namespace Modules::RP::InteractionObject::Components;
     endFrame.DelHere<Modules::EventGroup::StateEnter>();
     endFrame.DelHere<DestroySignal>();
+    endFrame.DelHere<PlayerInteractedSignal>();
     endFrame.DelHere<NewUpgradeSignal>();
+    endFrame.DelHere<GameplayDebug::DebugWinSignal>();
     endFrame.DelHere<AddMoreHPSignal>();
     endFrame.DelHere<HealSignal>();
+    endFrame.DelHere<WallTouchedSignal>();
+    endFrame.DelHere<LadderSpawnedSignal>();
     endFrame.DelHere<UpgradeBoughtSignal>();
     endFrame.DelHere<AddMoneySignal>();
     endFrame.DelHere<LastEnemyKilled>();
+    endFrame.DelHere<BarrelShopShowedSignal>();
     return game;
 }
 

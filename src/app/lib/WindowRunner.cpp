@@ -1,0 +1,216 @@
+#include "app/lib/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/AudioOutput.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/InputEvent.h"
+#include "platform/render/Png.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/ui/Screen.h"
+
+namespace App {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::optional<Engine::Key> MapKey(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Engine::Key>(static_cast<int>(Engine::Key::A) + (code - SDLK_a));
+    if (code >= SDLK_F1 && code <= SDLK_F12)
+        return static_cast<Engine::Key>(static_cast<int>(Engine::Key::F1) + (code - SDLK_F1));
+    switch (code) {
+    case SDLK_ESCAPE: return Engine::Key::Escape;
+    case SDLK_RETURN: return Engine::Key::Enter;
+    case SDLK_SPACE: return Engine::Key::Space;
+    case SDLK_UP: return Engine::Key::Up;
+    case SDLK_DOWN: return Engine::Key::Down;
+    case SDLK_LEFT: return Engine::Key::Left;
+    case SDLK_RIGHT: return Engine::Key::Right;
+    case SDLK_LALT:
+    case SDLK_RALT: return Engine::Key::Alt;
+    default: return std::nullopt;
+    }
+}
+
+// Sleeps until `deadline` without spinning for most of the wait.
+void SleepUntil(Clock::time_point deadline) {
+    for (;;) {
+        const auto now = Clock::now();
+        if (now >= deadline) return;
+        const auto left = deadline - now;
+        if (left > std::chrono::milliseconds(2)) std::this_thread::sleep_for(left - std::chrono::milliseconds(1));
+        else std::this_thread::yield();
+    }
+}
+
+class WindowSession {
+public:
+    WindowSession(Runtime& runtime, Engine::Window& window, Engine::Renderer& renderer)
+        : _runtime(runtime), _window(window), _renderer(renderer) {}
+
+    int Run(const WindowOptions& options) {
+        UpdateSizes();
+        auto last = Clock::now();
+        double gameTime = 0.0;
+        while (!_quit) {
+            const auto frameStart = Clock::now();
+            PollEvents();
+            if (_quit) break;
+            const double delta = std::chrono::duration<double>(frameStart - last).count();
+            last = frameStart;
+            if (!_paused) {
+                _runtime.GetLoop().Tick(delta);
+                gameTime += std::min(delta, 1.0 / 3.0);
+            }
+            _renderer.Render(_runtime.GetScenes());
+            const bool stop = options.Seconds && gameTime >= *options.Seconds;
+            if (_screenshotRequested || (stop && !options.ScreenshotPath.empty())) {
+                const auto path = stop && !options.ScreenshotPath.empty() ? options.ScreenshotPath : NextScreenshotPath();
+                if (!SaveFrame(path) && stop) return 1;
+                _screenshotRequested = false;
+            }
+            _window.Present();
+            if (stop) break;
+            // Frame pacing: the target frame rate; a paused game redraws rarely.
+            const int fps = _paused ? 10 : Engine::Application::TargetFrameRate();
+            if (fps > 0) SleepUntil(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+        }
+        _runtime.Flush();
+        return 0;
+    }
+
+private:
+    void UpdateSizes() {
+        const glm::ivec2 size = _window.GetSize();
+        Engine::Screen::SetSize(glm::vec2(size));
+        if (Engine::Camera* camera = Engine::Camera::Main()) camera->SetViewportSize(size.x, size.y);
+    }
+
+    void SetPaused(bool paused) {
+        if (_paused == paused) return;
+        _paused = paused;
+        SDL_SetWindowTitle(_window.GetSdlWindow(), paused ? "Rampart (paused: Esc or P resumes)" : "Rampart");
+        if (paused) _runtime.GetInput().ReleaseAll();
+    }
+
+    void PollEvents() {
+        SDL_Event e;
+        const glm::vec2 size = glm::vec2(_window.GetSize());
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: _quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    SetPaused(true);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (_paused) break;
+                const glm::vec2 at(e.tfinger.x * size.x, e.tfinger.y * size.y);
+                if (e.type == SDL_FINGERDOWN) _runtime.GetInput().Push(Engine::InputEvent::PointerDown(at));
+                else if (e.type == SDL_FINGERUP) _runtime.GetInput().Push(Engine::InputEvent::PointerUp(at));
+                else _runtime.GetInput().Push(Engine::InputEvent::PointerMove(at));
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) OnKeyDown(e.key.keysym);
+                break;
+            case SDL_KEYUP:
+                if (auto key = MapKey(e.key.keysym.sym)) _runtime.GetInput().Push(Engine::InputEvent::KeyUp(*key));
+                break;
+            default: break;
+            }
+        }
+    }
+
+    void OnKeyDown(const SDL_Keysym& sym) {
+        const bool alt = (sym.mod & KMOD_ALT) != 0;
+        if (sym.sym == SDLK_F11 || (alt && sym.sym == SDLK_RETURN)) {
+            _window.ToggleFullscreen();
+            UpdateSizes();
+            return;
+        }
+        if (sym.sym == SDLK_ESCAPE || sym.sym == SDLK_p) {
+            SetPaused(!_paused);
+            return;
+        }
+        if (sym.sym == SDLK_m) {
+            Engine::Audio::ToggleMuted();
+            return;
+        }
+        if (sym.sym == SDLK_F12) {
+            _screenshotRequested = true;
+            return;
+        }
+        if (!_paused)
+            if (auto key = MapKey(sym.sym)) _runtime.GetInput().Push(Engine::InputEvent::KeyDown(*key));
+    }
+
+    std::filesystem::path NextScreenshotPath() const {
+        const auto dir = Engine::ResolveDataDirectory(_runtime.GetOptions().DataDirectory.string()) / "screenshots";
+        for (int n = 1;; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "rampart-%04d.png", n);
+            std::error_code ec;
+            if (!std::filesystem::exists(dir / name, ec)) return dir / name;
+        }
+    }
+
+    bool SaveFrame(const std::filesystem::path& path) {
+        int w = 0, h = 0;
+        _window.ReadPixels(_pixels, w, h);
+        if (!Engine::SavePng(path.string(), _pixels, w, h)) {
+            Engine::Log::Error("cannot write the screenshot " + path.string());
+            return false;
+        }
+        Engine::Log::Info("screenshot written: " + path.string());
+        return true;
+    }
+
+    Runtime& _runtime;
+    Engine::Window& _window;
+    Engine::Renderer& _renderer;
+    std::vector<uint8_t> _pixels;
+    bool _quit = false;
+    bool _paused = false;
+    bool _screenshotRequested = false;
+};
+
+} // namespace
+
+int RunWindow(Runtime& runtime, const WindowOptions& options) {
+    // The mouse produces the same finger events as a phone; real touches do not double as a mouse.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    Engine::WindowSettings settings;
+    settings.Fullscreen = options.Fullscreen;
+    settings.VSync = Engine::Application::VSyncCount();
+    auto window = Engine::Window::Create(settings);
+    if (!window) {
+        std::fprintf(stderr, "rampart: cannot open a window (no display?); run with --headless\n");
+        return 1;
+    }
+    auto renderer = Engine::Renderer::Create(*window);
+    if (!renderer) {
+        std::fprintf(stderr, "rampart: cannot start the renderer\n");
+        return 1;
+    }
+    WindowSession session(runtime, *window, *renderer);
+    const int code = session.Run(options);
+    renderer.reset(); // before the window and its GL context
+    return code;
+}
+
+} // namespace App
