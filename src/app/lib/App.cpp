@@ -64,14 +64,19 @@ int RunValidate(const std::string& contentOverride, const char* argv0) {
     return 1;
 }
 
-int RunHeadless(const CommandLine& cl, const char* argv0) {
+// The runtime's options from the command line (shared by both modes).
+RunOptions MakeRunOptions(const CommandLine& cl, const char* argv0) {
     RunOptions options;
     options.ContentRoot = FindContentRoot(cl.Content, argv0);
     options.DataDirectory = cl.DataDir;
     options.Seed = cl.Seed;
     options.ResetProgress = cl.ResetProgress;
     options.FirstSceneName = cl.Scene;
-    Runtime runtime(options);
+    return options;
+}
+
+int RunHeadless(const CommandLine& cl, const char* argv0) {
+    Runtime runtime(MakeRunOptions(cl, argv0));
     if (!runtime.Boot()) return 1;
 
     // Headless frames are fixed 1/60 s; --seconds converts to frames.
@@ -88,13 +93,7 @@ int RunHeadless(const CommandLine& cl, const char* argv0) {
 }
 
 int RunWindowed(const CommandLine& cl, const char* argv0) {
-    RunOptions options;
-    options.ContentRoot = FindContentRoot(cl.Content, argv0);
-    options.DataDirectory = cl.DataDir;
-    options.Seed = cl.Seed;
-    options.ResetProgress = cl.ResetProgress;
-    options.FirstSceneName = cl.Scene;
-    Runtime runtime(options);
+    Runtime runtime(MakeRunOptions(cl, argv0));
     if (!runtime.Boot()) return 1;
     WindowOptions window;
     window.Fullscreen = cl.Fullscreen;
