@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/SdlMixerAudioBackend.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/InputEvent.h"
 #include "platform/render/Png.h"
@@ -207,8 +208,13 @@ int RunWindow(Runtime& runtime, const WindowOptions& options) {
         std::fprintf(stderr, "rampart: cannot start the renderer\n");
         return 1;
     }
+    // Sound only with the window; without a device the silent backend keeps the same timing.
+    auto audio = Engine::SdlMixerAudioBackend::OpenOrSilent();
+    Engine::Audio::SetBackend(audio.get());
     WindowSession session(runtime, *window, *renderer);
     const int code = session.Run(options);
+    Engine::Audio::SetBackend(nullptr);
+    audio.reset();
     renderer.reset(); // before the window and its GL context
     return code;
 }

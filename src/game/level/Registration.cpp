@@ -7,6 +7,7 @@
 #include "game/level/LadderTemplate.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/Wall.h"
+#include "game/level/WorldSpaceCanvasHelper.h"
 #include "platform/content/ContentReader.h"
 
 namespace Modules::RP::Level {
@@ -53,6 +54,12 @@ void RegisterLevelSceneTypes(Engine::ComponentRegistry& registry) {
         .AssetRef<Data::GameConfigAsset>("_config", &ChangeLevelVisual::_config);
     registry.Component<FollowObjectXAxis>("FollowObjectXAxis")
         .TransformRef("_toFollow", &FollowObjectXAxis::_toFollow);
+    registry.Component<WorldSpaceCanvasHelper>("WorldSpaceCanvasHelper")
+        .ObjectRef("_bar", &WorldSpaceCanvasHelper::_bar)
+        .ComponentRef<Engine::Canvas>("_canvas", &WorldSpaceCanvasHelper::_canvas)
+        .Bool("_faceCamera", &WorldSpaceCanvasHelper::_faceCamera)
+        .Bool("_followWithoutRoll", &WorldSpaceCanvasHelper::_followWithoutRoll)
+        .TransformRef("_toFollow", &WorldSpaceCanvasHelper::_toFollow);
     registry.Component<CameraFollowTemplate>("CameraFollowTemplate").FieldsOf<ViewHub::ViewElement>();
 }
 

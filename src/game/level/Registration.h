@@ -1,13 +1,14 @@
 #pragma once
 // Content registration of the level scene's types: the level, ladder and camera-follow templates and
-// the wall variant, and the decorations that follow the world number or another object.
+// the wall variant, the decorations that follow the world number or another object, and world-space
+// bars.
 // They copy the fields of ViewElement, so the view types must be registered first.
 #include "platform/content/ComponentRegistry.h"
 
 namespace Modules::RP::Level {
 
 // Registers Wall, LevelTemplate, LadderTemplate, CameraFollowTemplate, ChangeLevelVisual and
-// FollowObjectXAxis with their authored fields.
+// FollowObjectXAxis and WorldSpaceCanvasHelper with their authored fields.
 void RegisterLevelSceneTypes(Engine::ComponentRegistry& registry);
 
 } // namespace Modules::RP::Level

@@ -15,12 +15,16 @@
 #include "game/level/LadderTemplate.h"
 #include "game/level/SmartCameraFollowProcssing.h"
 #include "game/level/TweenCleanup.h"
+#include "game/level/WorldSpaceCanvasHelper.h"
 #include "game/player/Components.h"
 #include "levelspawner/Components.h"
+#include "platform/camera/Camera.h"
 #include "platform/ecs/Systems.h"
+#include "platform/scene/Rotation.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/TweenManager.h"
 #include "view/SceneView.h"
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -248,6 +252,37 @@ TEST(FollowObjectXAxis, AddsTargetXToItsStartAndKeepsHeightAndDepth) {
     target.GetTransform().SetPosition({-2.0f, 0.0f, 0.0f});
     follow.Update();
     EXPECT_EQ(decoration.GetTransform().GetPosition(), glm::vec3(-1.0f, 2.0f, 3.0f));
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorldSpaceCanvasHelper, BarFacesAlongTheCameraAndFollowsWithoutRotation) {
+    Scene scene;
+    Engine::SceneObject& cameraObject = scene.Make("Main Camera");
+    cameraObject.AddComponent<Engine::Camera>();
+    cameraObject.GetTransform().SetRotation(Engine::Euler({30.0f, 20.0f, 0.0f}));
+    Engine::SceneObject& target = scene.Make("Enemy");
+    target.GetTransform().SetRotation(Engine::Euler({0.0f, 90.0f, 45.0f}));
+    Engine::SceneObject& holder = scene.Make("Bar Holder");
+    holder.GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+    Engine::SceneObject& bar = scene.Make("Bar");
+    auto& helper = holder.AddComponent<Modules::RP::Level::WorldSpaceCanvasHelper>();
+    helper._bar = bar;
+    helper._toFollow = target.GetTransform();
+    helper._faceCamera = true;
+    helper._followWithoutRoll = true;
+    helper.Start();
+    target.GetTransform().SetPosition({5.0f, 0.0f, -3.0f});
+    helper.Update();
+
+    const Engine::Transform& view = cameraObject.GetTransform();
+    EXPECT_LT(glm::distance(bar.GetTransform().Forward(), view.Forward()), 1e-4f);
+    EXPECT_LT(glm::distance(bar.GetTransform().Up(), view.Up()), 1e-4f);
+    EXPECT_LT(glm::distance(holder.GetTransform().GetPosition(), glm::vec3(5.0f, 2.0f, -3.0f)), 1e-5f);
+    EXPECT_GT(std::abs(glm::dot(holder.GetTransform().GetRotation(), glm::quat(1, 0, 0, 0))), 1.0f - 1e-5f)
+        << "the target's rotation is not taken over";
 }
 
 } // namespace

@@ -54,4 +54,44 @@ TEST(AudioRegistration, AudioSourcesAndClipsKeepTheirLimits) {
     ExpectOneError(bad, "sounds/bad.json", "/Length", "-1");
 }
 
+TEST(AudioRegistration, ClipSoundFieldsHaveDefaultsAndLimits) {
+    struct Bad {
+        const char* Field;
+        const char* Value;
+    };
+    const Bad bads[] = {{"Noise", "1.5"}, {"Tone", "-5"}, {"Attack", "-0.1"}, {"Decay", "-1"}};
+    ContentSandbox sandbox(Registry());
+    sandbox.Write("sounds/plain.json",
+                  R"({"kind": "asset", "type": "AudioClip", "Name": "plain", "Length": 1})");
+    sandbox.Write("sounds/shaped.json", R"({"kind": "asset", "type": "AudioClip", "Name": "zap", "Length": 1,
+        "Tone": 880, "Sweep": -1200, "Noise": 0.25, "Attack": 0.02, "Decay": 0.3})");
+    for (const Bad& bad : bads)
+        sandbox.Write(std::string("sounds/bad_") + bad.Field + ".json",
+                      std::string(R"({"kind": "asset", "type": "AudioClip", "Length": 1, ")") + bad.Field +
+                          "\": " + bad.Value + "}");
+
+    Engine::ContentErrors errors;
+    const auto plain = sandbox.Content().LoadAsset<AudioClip>("sounds/plain", errors);
+    const auto shaped = sandbox.Content().LoadAsset<AudioClip>("sounds/shaped", errors);
+    ASSERT_TRUE(plain && shaped) << errors.Format();
+    const AudioClip defaults;
+    EXPECT_EQ(plain->Tone, defaults.Tone);
+    EXPECT_EQ(plain->Sweep, defaults.Sweep);
+    EXPECT_EQ(plain->Noise, defaults.Noise);
+    EXPECT_EQ(plain->Attack, defaults.Attack);
+    EXPECT_EQ(plain->Decay, defaults.Decay);
+    EXPECT_EQ(shaped->Tone, 880.0f);
+    EXPECT_EQ(shaped->Sweep, -1200.0f);
+    EXPECT_EQ(shaped->Noise, 0.25f);
+    EXPECT_EQ(shaped->Attack, 0.02f);
+    EXPECT_EQ(shaped->Decay, 0.3f);
+
+    for (const Bad& bad : bads) {
+        const std::string file = std::string("sounds/bad_") + bad.Field;
+        Engine::ContentErrors badErrors;
+        EXPECT_EQ(sandbox.Content().LoadAsset<AudioClip>(file, badErrors), nullptr) << bad.Field;
+        ExpectOneError(badErrors, file + ".json", std::string("/") + bad.Field, bad.Value);
+    }
+}
+
 } // namespace

@@ -1,0 +1,90 @@
+#pragma once
+// The audio backend of window runs: real sound through SDL_mixer. Each audio source gets a mixer
+// channel of its own the first time it plays (kept until it is released, then reused by later
+// sources); every running one-shot borrows a further channel until the mixer has played it out.
+// Clip samples are synthesised (ClipSynthesis.h) once per clip and pitch and reused. What the game
+// can ask (IsPlaying, GetTime) follows frame time exactly as the silent backend keeps it, so a run
+// behaves the same with or without sound; a main playback the frame time has ended is cut on the mixer.
+// Limitations: one backend at a time (the mixer is process-wide); it opens the audio device when
+// created, so headless runs must never create one; it must not be current (Audio::SetBackend) when
+// destroyed; main thread only; pitch is baked into the samples (one sound per clip and pitch step).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/audio/IAudioBackend.h"
+#include "platform/audio/SilentAudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace Engine {
+
+class SdlMixerAudioBackend final : public IAudioBackend {
+public:
+    // Sample rate the device is opened with.
+    static constexpr int SampleRate = 44100;
+    // Mixer channels allocated when the device opens (more are added as sources appear).
+    static constexpr int InitialChannels = 16;
+
+    // Opens the default audio device; nullptr, with `error` saying why, when it cannot.
+    static std::unique_ptr<SdlMixerAudioBackend> Open(std::string& error);
+    // The mixer backend, or a silent backend after one warning when no audio device can be opened.
+    static std::unique_ptr<IAudioBackend> OpenOrSilent();
+
+    ~SdlMixerAudioBackend() override;
+    SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
+    SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
+
+    void Play(ObjectId source, const PlaySettings& settings) override;
+    void PlayOneShot(ObjectId source, const PlaySettings& settings) override;
+    void Stop(ObjectId source) override;
+    bool IsPlaying(ObjectId source) const override;
+    float GetTime(ObjectId source) const override;
+    void Release(ObjectId source) override;
+    void SetMuted(bool muted) override;
+    void Advance(double seconds) override;
+
+    // The mixer channel of the main playback of `source`, or -1 while it has none.
+    int GetChannel(ObjectId source) const;
+    // Channels the mixer has allocated.
+    int GetChannelCount() const { return _channelCount; }
+    // Allocated channels no source or one-shot holds.
+    int GetFreeChannelCount() const { return static_cast<int>(_free.size()); }
+    // Sounds synthesised so far (one per clip and pitch step).
+    int GetSoundCount() const { return static_cast<int>(_sounds.size()); }
+
+private:
+    struct Sound {
+        std::shared_ptr<const AudioClip> Clip; // keeps the key's address from being reused
+        std::vector<uint8_t> Data;             // the samples the chunk points into
+        Mix_Chunk* Chunk = nullptr;            // nullptr for a clip without samples
+    };
+    struct SourceChannels {
+        int Main = -1;
+        std::vector<int> OneShots;
+    };
+
+    SdlMixerAudioBackend() = default;
+    static uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.Id) << 32) | id.Gen; }
+    // The sound of `settings` (synthesised on first use), or nullptr when it has no samples.
+    Mix_Chunk* SoundFor(const PlaySettings& settings);
+    // A free channel, allocating more when none is left.
+    int TakeChannel();
+    void FreeChannel(int channel);
+    // Starts `chunk` on `channel` at the settings' volume (loops forever when `loop`).
+    static void Start(int channel, Mix_Chunk* chunk, const PlaySettings& settings, bool loop);
+    void StopOneShots(SourceChannels& channels);
+
+    SilentAudioBackend _books;
+    std::unordered_map<uint64_t, SourceChannels> _sources;
+    std::map<std::pair<const AudioClip*, int>, Sound> _sounds;
+    std::set<int> _free;
+    int _channelCount = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,576 @@
+#include "platform/nav/RecastNavBackend.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/Log.h"
+
+namespace Engine {
+namespace {
+
+constexpr float kCellSize = 0.2f;
+constexpr float kCellHeight = 0.1f;
+constexpr int kMaxGridCells = 2048 * 2048; // larger surfaces are refused rather than baked for minutes
+constexpr int kMaxPathPolys = 256;
+constexpr int kMaxCorners = 256;
+constexpr unsigned short kWalkFlag = 1;
+const glm::vec3 kAgentSearch{2.0f, 4.0f, 2.0f};  // where an agent looks for the mesh around itself
+const glm::vec3 kTargetSearch{5.0f, 4.0f, 5.0f}; // where a destination looks for the mesh
+
+struct Geometry {
+    std::vector<float> Vertices;                         // x, y, z
+    std::vector<int> Triangles;                          // three vertex indices each
+    std::vector<std::vector<glm::vec2>> SolidFootprints; // xz outline of each box, counterclockwise
+    std::vector<glm::vec2> SolidHeights;                 // bottom and top y of each box
+    glm::vec3 Min{0.0f}, Max{0.0f};
+};
+
+// The convex hull (counterclockwise, in x/z) of a handful of points.
+std::vector<glm::vec2> Hull(std::vector<glm::vec2> points) {
+    std::sort(points.begin(), points.end(),
+              [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    const auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<glm::vec2> hull(points.size() * 2);
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0f) --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0.0f) --k;
+        hull[k++] = points[i - 1];
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    return hull;
+}
+
+void AddBox(Geometry& geometry, const ColliderGeometry& box) {
+    const glm::mat3 basis = glm::mat3_cast(box.Rotation);
+    const int base = static_cast<int>(geometry.Vertices.size() / 3);
+    std::vector<glm::vec2> footprint;
+    float bottom = box.Position.y, top = box.Position.y;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                             (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec3 p = box.Position + basis * (sign * box.HalfExtents);
+        geometry.Vertices.insert(geometry.Vertices.end(), {p.x, p.y, p.z});
+        footprint.emplace_back(p.x, p.z);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    // Each face as two triangles, wound so the normal points out of the box (Recast reads walkability
+    // from the normal).
+    static const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                    {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    const auto vertex = [&](int index) {
+        const float* v = &geometry.Vertices[static_cast<size_t>(base + index) * 3];
+        return glm::vec3(v[0], v[1], v[2]);
+    };
+    for (const auto& face : faces) {
+        for (const std::array<int, 3> tri :
+             {std::array<int, 3>{face[0], face[1], face[2]}, std::array<int, 3>{face[0], face[2], face[3]}}) {
+            const glm::vec3 a = vertex(tri[0]), b = vertex(tri[1]), c = vertex(tri[2]);
+            const glm::vec3 normal = glm::cross(b - a, c - a);
+            const bool outward = glm::dot(normal, (a + b + c) / 3.0f - box.Position) >= 0.0f;
+            geometry.Triangles.insert(
+                geometry.Triangles.end(),
+                {base + tri[0], base + (outward ? tri[1] : tri[2]), base + (outward ? tri[2] : tri[1])});
+        }
+    }
+    geometry.SolidFootprints.push_back(Hull(std::move(footprint)));
+    geometry.SolidHeights.emplace_back(bottom, top);
+}
+
+Geometry Collect(const NavMeshSurface& surface) {
+    Geometry geometry;
+    for (const BoxCollider* collider : surface.GetSceneObject().GetComponentsInChildren<BoxCollider>()) {
+        if (!collider->IsActiveAndEnabled() || collider->IsTrigger) continue;
+        const int layer = collider->GetSceneObject().GetLayer();
+        if (layer < 0 || layer > 31 || ((surface.LayerMask >> layer) & 1u) == 0) continue;
+        AddBox(geometry, collider->GetWorldGeometry());
+    }
+    for (size_t i = 0; i < geometry.Vertices.size(); i += 3) {
+        const glm::vec3 p(geometry.Vertices[i], geometry.Vertices[i + 1], geometry.Vertices[i + 2]);
+        geometry.Min = i == 0 ? p : glm::min(geometry.Min, p);
+        geometry.Max = i == 0 ? p : glm::max(geometry.Max, p);
+    }
+    return geometry;
+}
+
+// One baked surface: its Detour mesh and the query that searches it.
+struct Baked {
+    NavMeshSurface* Surface = nullptr;
+    dtNavMesh* Mesh = nullptr;
+    dtNavMeshQuery* Query = nullptr;
+    int Polygons = 0;
+
+    Baked() = default;
+    Baked(const Baked&) = delete;
+    Baked& operator=(const Baked&) = delete;
+    ~Baked() {
+        dtFreeNavMeshQuery(Query);
+        dtFreeNavMesh(Mesh);
+    }
+};
+
+// Recast's intermediate products, freed together however far a bake got.
+struct Intermediates {
+    rcHeightfield* Solid = nullptr;
+    rcCompactHeightfield* Compact = nullptr;
+    rcContourSet* Contours = nullptr;
+    rcPolyMesh* Polys = nullptr;
+    rcPolyMeshDetail* Detail = nullptr;
+    ~Intermediates() {
+        rcFreeHeightField(Solid);
+        rcFreeCompactHeightfield(Compact);
+        rcFreeContourSet(Contours);
+        rcFreePolyMesh(Polys);
+        rcFreePolyMeshDetail(Detail);
+    }
+};
+
+struct Located {
+    Baked* Surface = nullptr;
+    dtPolyRef Poly = 0;
+    glm::vec3 Point{0.0f};
+};
+
+} // namespace
+
+struct RecastNavBackend::Impl {
+    std::vector<std::unique_ptr<Baked>> Surfaces; // in the order they were first baked
+    std::vector<NavMeshObstacle*> Obstacles;      // in the order they were added
+    std::vector<NavMeshAgent*> Agents;            // in the order they were added
+    bool ObstaclesChanged = false;
+    dtQueryFilter Filter;
+
+    Impl() {
+        Filter.setIncludeFlags(kWalkFlag);
+        Filter.setExcludeFlags(0);
+    }
+
+    Baked* Find(const NavMeshSurface& surface) {
+        for (auto& baked : Surfaces)
+            if (baked->Surface == &surface) return baked.get();
+        return nullptr;
+    }
+
+    std::unique_ptr<Baked> Bake(NavMeshSurface& surface);
+
+    // The nearest mesh point within `extents` over every surface (the first surface wins ties).
+    bool Locate(glm::vec3 point, glm::vec3 extents, Located& found) {
+        float best = 0.0f;
+        bool any = false;
+        for (auto& baked : Surfaces) {
+            dtPolyRef poly = 0;
+            float nearest[3];
+            const float centre[3] = {point.x, point.y, point.z};
+            const float half[3] = {extents.x, extents.y, extents.z};
+            if (dtStatusFailed(baked->Query->findNearestPoly(centre, half, &Filter, &poly, nearest)) ||
+                poly == 0)
+                continue;
+            const glm::vec3 at(nearest[0], nearest[1], nearest[2]);
+            const float distance = glm::length(at - point);
+            if (any && distance >= best) continue;
+            any = true;
+            best = distance;
+            found = {baked.get(), poly, at};
+        }
+        return any;
+    }
+
+    // The corners of the path from `from` towards `to` on from's surface; false when there is none.
+    // `to` becomes the point the path actually reaches.
+    bool Plan(const Located& from, Located& to, std::vector<glm::vec3>& corners) {
+        corners.clear();
+        if (to.Surface != from.Surface) {
+            // Another surface cannot be walked to: aim at the closest point of the agent's own one.
+            const float centre[3] = {to.Point.x, to.Point.y, to.Point.z};
+            const float half[3] = {kTargetSearch.x, kTargetSearch.y, kTargetSearch.z};
+            float nearest[3];
+            dtPolyRef poly = 0;
+            if (dtStatusFailed(from.Surface->Query->findNearestPoly(centre, half, &Filter, &poly, nearest)) ||
+                !poly)
+                return false;
+            to = {from.Surface, poly, glm::vec3(nearest[0], nearest[1], nearest[2])};
+        }
+        dtNavMeshQuery& query = *from.Surface->Query;
+        dtPolyRef polys[kMaxPathPolys];
+        int count = 0;
+        const float start[3] = {from.Point.x, from.Point.y, from.Point.z};
+        float end[3] = {to.Point.x, to.Point.y, to.Point.z};
+        if (dtStatusFailed(
+                query.findPath(from.Poly, to.Poly, start, end, &Filter, polys, &count, kMaxPathPolys)) ||
+            count == 0)
+            return false;
+        if (polys[count - 1] != to.Poly) {
+            // Unreachable: stop at the closest point of the last polygon the path gets to.
+            float closest[3];
+            if (dtStatusFailed(query.closestPointOnPoly(polys[count - 1], end, closest, nullptr)))
+                return false;
+            std::copy(closest, closest + 3, end);
+            to = {from.Surface, polys[count - 1], glm::vec3(closest[0], closest[1], closest[2])};
+        }
+        float points[kMaxCorners * 3];
+        unsigned char flags[kMaxCorners];
+        dtPolyRef refs[kMaxCorners];
+        int cornerCount = 0;
+        if (dtStatusFailed(query.findStraightPath(start, end, polys, count, points, flags, refs, &cornerCount,
+                                                  kMaxCorners, 0)) ||
+            cornerCount == 0)
+            return false;
+        for (int i = 0; i < cornerCount; ++i)
+            corners.emplace_back(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
+        return true;
+    }
+
+    // Bakes every surface again (obstacles changed); a surface that no longer bakes loses its mesh.
+    void RebakeAll() {
+        ObstaclesChanged = false;
+        std::vector<std::unique_ptr<Baked>> rebuilt;
+        for (auto& baked : Surfaces)
+            if (std::unique_ptr<Baked> fresh = Bake(*baked->Surface)) rebuilt.push_back(std::move(fresh));
+        Surfaces = std::move(rebuilt);
+    }
+};
+
+std::unique_ptr<Baked> RecastNavBackend::Impl::Bake(NavMeshSurface& surface) {
+    const std::string where = "NavMeshSurface on '" + surface.GetSceneObject().GetName() + "'";
+    const Geometry geometry = Collect(surface);
+    if (geometry.Triangles.empty()) {
+        Log::Warning(where + ": no enabled box colliders on its layers below it; no navigation mesh built");
+        return nullptr;
+    }
+
+    rcConfig config{};
+    config.cs = kCellSize;
+    config.ch = kCellHeight;
+    config.walkableSlopeAngle = std::clamp(surface.AgentMaxSlope, 0.0f, 89.0f);
+    config.walkableHeight = std::max(3, static_cast<int>(std::ceil(surface.AgentHeight / config.ch)));
+    config.walkableClimb = std::max(0, static_cast<int>(std::floor(surface.AgentMaxClimb / config.ch)));
+    config.walkableRadius = std::max(0, static_cast<int>(std::ceil(surface.AgentRadius / config.cs)));
+    config.maxEdgeLen = static_cast<int>(12.0f / config.cs);
+    config.maxSimplificationError = 1.3f;
+    config.minRegionArea = 4; // cells: smaller islands are dropped
+    config.mergeRegionArea = 400;
+    config.maxVertsPerPoly = 6;
+    config.detailSampleDist = config.cs * 6.0f;
+    config.detailSampleMaxError = config.ch;
+    // Room around the geometry so the obstacle and climb margins stay inside the grid.
+    const glm::vec3 margin(config.cs * 2.0f, surface.AgentHeight + 1.0f, config.cs * 2.0f);
+    const glm::vec3 lo = geometry.Min - margin, hi = geometry.Max + margin;
+    rcVcopy(config.bmin, &lo.x);
+    rcVcopy(config.bmax, &hi.x);
+    rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+    if (config.width <= 0 || config.height <= 0 ||
+        static_cast<long long>(config.width) * config.height > kMaxGridCells) {
+        Log::Error(where + ": walkable area of " + std::to_string(config.width) + " x " +
+                   std::to_string(config.height) + " cells is too large to bake; no navigation mesh built");
+        return nullptr;
+    }
+
+    rcContext context(false);
+    Intermediates parts;
+    const int vertexCount = static_cast<int>(geometry.Vertices.size() / 3);
+    const int triangleCount = static_cast<int>(geometry.Triangles.size() / 3);
+    std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), 0);
+    const auto failed = [&](const char* step) {
+        Log::Error(where + ": navigation mesh baking failed at " + step + "; no navigation mesh built");
+        return nullptr;
+    };
+
+    parts.Solid = rcAllocHeightfield();
+    if (!parts.Solid || !rcCreateHeightfield(&context, *parts.Solid, config.width, config.height, config.bmin,
+                                             config.bmax, config.cs, config.ch))
+        return failed("the height field");
+    rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, geometry.Vertices.data(), vertexCount,
+                            geometry.Triangles.data(), triangleCount, areas.data());
+    if (!rcRasterizeTriangles(&context, geometry.Vertices.data(), vertexCount, geometry.Triangles.data(),
+                              areas.data(), triangleCount, *parts.Solid, config.walkableClimb))
+        return failed("rasterising");
+    rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *parts.Solid);
+    rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *parts.Solid);
+    rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *parts.Solid);
+
+    parts.Compact = rcAllocCompactHeightfield();
+    if (!parts.Compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb,
+                                                     *parts.Solid, *parts.Compact))
+        return failed("the compact height field");
+
+    // Boxes are solid: what lies inside one (a floor under a wall) is not walkable, only its top.
+    const float climb = static_cast<float>(config.walkableClimb) * config.ch;
+    for (size_t i = 0; i < geometry.SolidFootprints.size(); ++i) {
+        const auto& outline = geometry.SolidFootprints[i];
+        if (outline.size() < 3) continue;
+        std::vector<float> verts;
+        for (const glm::vec2 p : outline) verts.insert(verts.end(), {p.x, 0.0f, p.y});
+        const float top = geometry.SolidHeights[i].y - 2.0f * config.ch;
+        const float bottom = geometry.SolidHeights[i].x - climb;
+        if (top <= bottom) continue;
+        rcMarkConvexPolyArea(&context, verts.data(), static_cast<int>(outline.size()), bottom, top,
+                             RC_NULL_AREA, *parts.Compact);
+    }
+    // Obstacles cut their box out; erosion below widens every cut by the agent radius.
+    for (const NavMeshObstacle* obstacle : Obstacles) {
+        const Bounds bounds = obstacle->GetBounds();
+        const glm::vec3 bmin = bounds.GetMin() - glm::vec3(0.0f, climb, 0.0f), bmax = bounds.GetMax();
+        rcMarkBoxArea(&context, &bmin.x, &bmax.x, RC_NULL_AREA, *parts.Compact);
+    }
+    if (!rcErodeWalkableArea(&context, config.walkableRadius, *parts.Compact)) return failed("eroding");
+    if (!rcBuildDistanceField(&context, *parts.Compact)) return failed("the distance field");
+    if (!rcBuildRegions(&context, *parts.Compact, 0, config.minRegionArea, config.mergeRegionArea))
+        return failed("regions");
+
+    parts.Contours = rcAllocContourSet();
+    if (!parts.Contours || !rcBuildContours(&context, *parts.Compact, config.maxSimplificationError,
+                                            config.maxEdgeLen, *parts.Contours))
+        return failed("contours");
+    parts.Polys = rcAllocPolyMesh();
+    if (!parts.Polys || !rcBuildPolyMesh(&context, *parts.Contours, config.maxVertsPerPoly, *parts.Polys))
+        return failed("polygons");
+    parts.Detail = rcAllocPolyMeshDetail();
+    if (!parts.Detail ||
+        !rcBuildPolyMeshDetail(&context, *parts.Polys, *parts.Compact, config.detailSampleDist,
+                               config.detailSampleMaxError, *parts.Detail))
+        return failed("the detail mesh");
+    if (parts.Polys->npolys == 0) {
+        Log::Warning(where + ": nothing is walkable for its agent size; no navigation mesh built");
+        return nullptr;
+    }
+    for (int i = 0; i < parts.Polys->npolys; ++i)
+        parts.Polys->flags[i] = parts.Polys->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = parts.Polys->verts;
+    params.vertCount = parts.Polys->nverts;
+    params.polys = parts.Polys->polys;
+    params.polyAreas = parts.Polys->areas;
+    params.polyFlags = parts.Polys->flags;
+    params.polyCount = parts.Polys->npolys;
+    params.nvp = parts.Polys->nvp;
+    params.detailMeshes = parts.Detail->meshes;
+    params.detailVerts = parts.Detail->verts;
+    params.detailVertsCount = parts.Detail->nverts;
+    params.detailTris = parts.Detail->tris;
+    params.detailTriCount = parts.Detail->ntris;
+    params.walkableHeight = surface.AgentHeight;
+    params.walkableRadius = surface.AgentRadius;
+    params.walkableClimb = climb;
+    rcVcopy(params.bmin, parts.Polys->bmin);
+    rcVcopy(params.bmax, parts.Polys->bmax);
+    params.cs = config.cs;
+    params.ch = config.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return failed("the Detour data");
+    auto baked = std::make_unique<Baked>();
+    baked->Surface = &surface;
+    baked->Mesh = dtAllocNavMesh();
+    if (!baked->Mesh) {
+        dtFree(data);
+        return failed("the Detour mesh");
+    }
+    if (dtStatusFailed(baked->Mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return failed("the Detour mesh");
+    }
+    baked->Query = dtAllocNavMeshQuery();
+    if (!baked->Query || dtStatusFailed(baked->Query->init(baked->Mesh, 2048)))
+        return failed("the Detour query");
+    baked->Polygons = parts.Polys->npolys;
+    return baked;
+}
+
+RecastNavBackend::RecastNavBackend() : _impl(std::make_unique<Impl>()) {}
+
+RecastNavBackend::~RecastNavBackend() = default;
+
+bool RecastNavBackend::BuildSurface(NavMeshSurface& surface) {
+    std::unique_ptr<Baked> baked = _impl->Bake(surface);
+    auto& list = _impl->Surfaces;
+    const auto existing =
+        std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry->Surface == &surface; });
+    if (!baked) {
+        if (existing != list.end()) list.erase(existing);
+        return false;
+    }
+    if (existing != list.end()) {
+        *existing = std::move(baked);
+    } else {
+        list.push_back(std::move(baked));
+    }
+    return true;
+}
+
+void RecastNavBackend::RemoveSurface(NavMeshSurface& surface) {
+    auto& list = _impl->Surfaces;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const auto& entry) { return entry->Surface == &surface; }),
+               list.end());
+}
+
+void RecastNavBackend::AddAgent(NavMeshAgent& agent) {
+    if (std::find(_impl->Agents.begin(), _impl->Agents.end(), &agent) == _impl->Agents.end())
+        _impl->Agents.push_back(&agent);
+    if (_impl->ObstaclesChanged) _impl->RebakeAll();
+    NavAgentState& state = StateOf(agent);
+    state = {};
+    Located at;
+    if (_impl->Locate(agent.GetTransform().GetPosition(), kAgentSearch, at)) {
+        agent.GetTransform().SetPosition(at.Point);
+        state.OnNavMesh = true;
+    }
+    state.Destination = agent.GetTransform().GetPosition();
+}
+
+void RecastNavBackend::RemoveAgent(NavMeshAgent& agent) {
+    _impl->Agents.erase(std::remove(_impl->Agents.begin(), _impl->Agents.end(), &agent), _impl->Agents.end());
+    NavAgentState& state = StateOf(agent);
+    const glm::vec3 destination = state.Destination;
+    state = {};
+    state.Destination = destination;
+}
+
+bool RecastNavBackend::SetDestination(NavMeshAgent& agent, glm::vec3 target) {
+    if (_impl->ObstaclesChanged) _impl->RebakeAll();
+    const auto refuse = [&](const char* why) {
+        Log::Warning("NavMeshAgent on '" + agent.GetSceneObject().GetName() + "': destination (" +
+                     std::to_string(target.x) + ", " + std::to_string(target.y) + ", " +
+                     std::to_string(target.z) + ") " + why + "; the old path stays");
+        return false;
+    };
+    Located from, to;
+    if (!_impl->Locate(agent.GetTransform().GetPosition(), kAgentSearch, from))
+        return refuse("cannot be planned off the navigation mesh");
+    if (!_impl->Locate(target, kTargetSearch, to)) return refuse("is too far from any navigation mesh");
+    std::vector<glm::vec3> corners;
+    if (!_impl->Plan(from, to, corners)) return refuse("has no path");
+    NavAgentState& state = StateOf(agent);
+    state.HasPath = true;
+    state.Destination = to.Point;
+    float length = 0.0f;
+    for (size_t i = 1; i < corners.size(); ++i) length += glm::length(corners[i] - corners[i - 1]);
+    state.RemainingDistance = length;
+    return true;
+}
+
+void RecastNavBackend::ResetPath(NavMeshAgent& agent) {
+    NavAgentState& state = StateOf(agent);
+    state.HasPath = false;
+    state.Velocity = glm::vec3(0.0f);
+    state.RemainingDistance = 0.0f;
+}
+
+bool RecastNavBackend::Warp(NavMeshAgent& agent, glm::vec3 position) {
+    if (_impl->ObstaclesChanged) _impl->RebakeAll();
+    Located at;
+    if (!_impl->Locate(position, kAgentSearch, at)) return false;
+    agent.GetTransform().SetPosition(at.Point);
+    ResetPath(agent);
+    NavAgentState& state = StateOf(agent);
+    state.OnNavMesh = true;
+    state.Destination = at.Point;
+    return true;
+}
+
+void RecastNavBackend::AddObstacle(NavMeshObstacle& obstacle) {
+    if (std::find(_impl->Obstacles.begin(), _impl->Obstacles.end(), &obstacle) != _impl->Obstacles.end())
+        return;
+    _impl->Obstacles.push_back(&obstacle);
+    _impl->ObstaclesChanged = true;
+}
+
+void RecastNavBackend::RemoveObstacle(NavMeshObstacle& obstacle) {
+    const auto before = _impl->Obstacles.size();
+    _impl->Obstacles.erase(std::remove(_impl->Obstacles.begin(), _impl->Obstacles.end(), &obstacle),
+                           _impl->Obstacles.end());
+    if (_impl->Obstacles.size() != before) _impl->ObstaclesChanged = true;
+}
+
+void RecastNavBackend::Update(float dt) {
+    if (_impl->ObstaclesChanged) _impl->RebakeAll();
+    if (!(dt > 0.0f)) return;
+    std::vector<glm::vec3> corners;
+    for (NavMeshAgent* agent : _impl->Agents) {
+        NavAgentState& state = StateOf(*agent);
+        Transform& transform = agent->GetTransform();
+        state.Velocity = glm::vec3(0.0f);
+        Located from;
+        if (!_impl->Locate(transform.GetPosition(), kAgentSearch, from)) {
+            state.OnNavMesh = false;
+            state.RemainingDistance = 0.0f;
+            continue;
+        }
+        state.OnNavMesh = true;
+        const glm::vec3 start = from.Point;
+        transform.SetPosition(start);
+        state.RemainingDistance = 0.0f;
+        if (!state.HasPath) continue;
+
+        Located to;
+        if (!_impl->Locate(state.Destination, kTargetSearch, to) || !_impl->Plan(from, to, corners)) continue;
+        float length = 0.0f;
+        for (size_t i = 1; i < corners.size(); ++i) length += glm::length(corners[i] - corners[i - 1]);
+        state.RemainingDistance = length;
+        const float stopAt = std::max(agent->StoppingDistance, 0.0f);
+        if (agent->IsStopped || length <= stopAt) continue;
+
+        // Walk the corners as far as this frame's step allows.
+        float budget = std::min(std::max(agent->Speed, 0.0f) * dt, length - stopAt);
+        if (!(budget > 0.0f)) continue;
+        const float travel = budget;
+        glm::vec3 position = start;
+        for (size_t i = 1; i < corners.size() && budget > 0.0f; ++i) {
+            const glm::vec3 leg = corners[i] - position;
+            const float legLength = glm::length(leg);
+            if (legLength <= budget) {
+                position = corners[i];
+                budget -= legLength;
+            } else {
+                position += leg * (budget / legLength);
+                budget = 0.0f;
+            }
+        }
+        // Back onto the mesh (the step may cut a rounding error past an edge).
+        Located landed;
+        if (_impl->Locate(position, kAgentSearch, landed)) position = landed.Point;
+        transform.SetPosition(position);
+        const glm::vec3 moved = position - start;
+        state.Velocity = moved / dt;
+        state.RemainingDistance = std::max(length - travel, 0.0f);
+        const glm::vec3 flat(moved.x, 0.0f, moved.z);
+        if (agent->UpdateRotation && glm::length(flat) > 1e-6f) transform.SetForward(glm::normalize(flat));
+    }
+}
+
+bool RecastNavBackend::FindClosestPoint(glm::vec3 point, glm::vec3 halfExtents, glm::vec3& closest) {
+    if (_impl->ObstaclesChanged) _impl->RebakeAll();
+    Located at;
+    if (!_impl->Locate(point, halfExtents, at)) return false;
+    closest = at.Point;
+    return true;
+}
+
+int RecastNavBackend::GetPolygonCount(const NavMeshSurface& surface) const {
+    const Baked* baked = _impl->Find(surface);
+    return baked ? baked->Polygons : 0;
+}
+
+} // namespace Engine

@@ -1,0 +1,57 @@
+#pragma once
+// The navigation backend that bakes surfaces into navigation meshes and walks agents along them.
+// Baking: the enabled, non-trigger box colliders under the surface's object (itself included) whose
+// layer is in the surface's LayerMask become walkable geometry (every face of each box; the inside of a
+// box is solid). Every enabled obstacle cuts its world box (plus the agent radius) out of the mesh; the
+// mesh is baked again at the next update after obstacles come or go. Cells are 0.2 m wide, 0.1 m high;
+// the agent's radius, height, slope and climb come from the surface.
+// Agents: an enabled agent is placed on the nearest mesh within 2 m sideways and 4 m up or down of its
+// object (the object is moved onto the mesh); with none it reports IsOnNavMesh false and stays put.
+// Each update it walks its path (re-planned from where it stands) at Speed, stops StoppingDistance
+// short, and is put back onto the mesh after the move. A destination off the mesh but within 5 m
+// sideways and 4 m up or down becomes the closest point on the mesh; a destination in a part of the
+// mesh the agent cannot reach becomes the closest reachable point (GetDestination reports the point the
+// path leads to). A destination further away is refused: SetDestination returns false with a warning
+// and the old path stays.
+// Limitations: sphere and capsule colliders are not walkable geometry; obstacles always carve (there is
+// no local avoidance), whatever their Carve flag; no acceleration or turning speed; agents do not avoid
+// each other; a moved obstacle counts only at the next bake; a bake again after obstacles change that
+// fails (logged) leaves that surface without a mesh until its next BuildNavMesh; paths are planned
+// again every frame (fine for tens of agents on small levels). Main thread only.
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "platform/nav/INavBackend.h"
+
+namespace Engine {
+
+class RecastNavBackend final : public INavBackend {
+public:
+    RecastNavBackend();
+    ~RecastNavBackend() override;
+    RecastNavBackend(const RecastNavBackend&) = delete;
+    RecastNavBackend& operator=(const RecastNavBackend&) = delete;
+
+    bool BuildSurface(NavMeshSurface& surface) override;
+    void RemoveSurface(NavMeshSurface& surface) override;
+    void AddAgent(NavMeshAgent& agent) override;
+    void RemoveAgent(NavMeshAgent& agent) override;
+    bool SetDestination(NavMeshAgent& agent, glm::vec3 target) override;
+    void ResetPath(NavMeshAgent& agent) override;
+    bool Warp(NavMeshAgent& agent, glm::vec3 position) override;
+    void AddObstacle(NavMeshObstacle& obstacle) override;
+    void RemoveObstacle(NavMeshObstacle& obstacle) override;
+    void Update(float dt) override;
+
+    // The closest point on any baked mesh within `halfExtents` of `point`; false when there is none.
+    bool FindClosestPoint(glm::vec3 point, glm::vec3 halfExtents, glm::vec3& closest);
+    // The number of polygons baked for the surface (0 when it holds no mesh; diagnostics, tests).
+    int GetPolygonCount(const NavMeshSurface& surface) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace Engine
