@@ -29,6 +29,11 @@ function(rampart_test)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${T_NAME} PRIVATE ${RAMPART_WARNINGS})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main)
+  # The test framework headers dominate test compile time; precompile them once per program.
+  # Through the precompiled header the standard library is no longer a system header to GCC 12,
+  # which then reports its known false array-bounds / stringop warnings from inlined std::string code.
+  target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>)
+  target_compile_options(${T_NAME} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
   target_compile_definitions(${T_NAME} PRIVATE RAMPART_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endfunction()
