@@ -18,6 +18,14 @@ struct Enemy {
     float CurrentHP = 0.0f;
 };
 
+// Tag: an enemy that chooses targets and runs (a ladder carrier gets it after planting its ladder).
+struct SimpleEnemy {};
+
+// Signal on the archer's entity: an enemy hits it for Damage this frame.
+struct EnemyHittedSignal {
+    float Damage = 0.0f;
+};
+
 // The level's spawn area: the waves start from it.
 struct SpawnBox {
     std::shared_ptr<Data::SpawnConfig> Config; // this level instance's own waves and cursor
