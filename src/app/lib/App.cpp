@@ -5,14 +5,18 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <system_error>
 #include <string>
 
 #include "app/lib/Paths.h"
 #include "app/lib/Registration.h"
 #include "app/lib/Runtime.h"
+#include "app/lib/StateDump.h"
 #include "app/lib/WindowRunner.h"
 #include "platform/content/ContentValidation.h"
+#include "platform/input/ScriptPlayer.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
 
@@ -32,6 +36,8 @@ struct CommandLine {
     std::string Screenshot;
     bool Fullscreen = false;
     std::string Scene;
+    std::string Script;
+    std::string DumpState;
 };
 
 // Logs go to the terminal and to rampart.log in the state directory.
@@ -75,21 +81,65 @@ RunOptions MakeRunOptions(const CommandLine& cl, const char* argv0) {
     return options;
 }
 
+// Writes the state dump to `path`; false (printed) when it cannot be written.
+bool WriteDump(Runtime& runtime, const std::string& path) {
+    std::ofstream out(path, std::ios::trunc);
+    out << DumpState(runtime).dump(2) << '\n';
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "rampart: cannot write the state dump to \"%s\"\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 int RunHeadless(const CommandLine& cl, const char* argv0) {
+    // A script is read before anything starts, so a bad one ends the run at once with every error.
+    std::optional<Engine::InputScript> script;
+    if (!cl.Script.empty()) {
+        Engine::ContentErrors errors;
+        script = Engine::InputScript::Load(cl.Script, errors);
+        if (!script) {
+            std::fprintf(stderr, "%s", errors.Format().c_str());
+            std::fprintf(stderr, "rampart: the script \"%s\" was refused\n", cl.Script.c_str());
+            return 2;
+        }
+    }
+    if (!cl.DumpState.empty()) Engine::Log::BeginCapture(); // the dump lists warnings and errors
+
     Runtime runtime(MakeRunOptions(cl, argv0));
     if (!runtime.Boot()) return 1;
+    std::optional<Engine::ScriptPlayer> player;
+    if (script) {
+        player.emplace(std::move(*script), runtime.GetUi().MakeScriptClickHandler());
+        player->AttachTo(runtime.GetInput());
+    }
 
-    // Headless frames are fixed 1/60 s; --seconds converts to frames.
-    int frames = cl.Frames >= 0 ? cl.Frames : 600;
-    if (cl.Seconds >= 0.0) frames = static_cast<int>(std::ceil(cl.Seconds * 60.0 - 1e-9));
+    // Headless frames are fixed 1/60 s; --seconds converts to frames. Without either, a script runs
+    // to its end (and one second more, so its last action shows its effect); otherwise 600 frames.
+    constexpr double FrameRate = 60.0;
+    int frames = 600;
+    if (cl.Frames >= 0) frames = cl.Frames;
+    else if (cl.Seconds >= 0.0) frames = static_cast<int>(std::ceil(cl.Seconds * FrameRate - 1e-9));
+    else if (player) frames = static_cast<int>(std::ceil((player->GetScript().EndTime + 1.0) * FrameRate - 1e-9));
     runtime.Frames(frames);
     runtime.Flush();
+
+    int status = 0;
+    if (player) {
+        player->Detach();
+        if (!player->IsFinished())
+            std::fprintf(stderr, "rampart: the run ended before the script did (%d of %zu actions played)\n",
+                         player->GetPlayedCount(), player->GetScript().Actions.size());
+        if (player->GetFailedClickCount() > 0) status = 3;
+    }
+    if (!cl.DumpState.empty() && !WriteDump(runtime, cl.DumpState)) status = 1;
 
     std::string scenes;
     for (int i = 0; i < runtime.GetScenes().GetSceneCount(); ++i)
         scenes += (i ? ", " : "") + runtime.GetScenes().GetSceneAt(i).GetName();
     std::printf("rampart: %d headless frames; scenes: %s\n", frames, scenes.c_str());
-    return 0;
+    return status;
 }
 
 int RunWindowed(const CommandLine& cl, const char* argv0) {
@@ -121,6 +171,8 @@ int Run(int argc, char** argv) {
     app.add_flag("--reset-progress", cl.ResetProgress, "Delete the saved progress before starting");
     app.add_option("--screenshot", cl.Screenshot, "Window mode: write the last frame to this PNG and exit");
     app.add_flag("--fullscreen", cl.Fullscreen, "Window mode: start in desktop fullscreen");
+    app.add_option("--script", cl.Script, "Headless: play this input script (JSON list of timed actions)");
+    app.add_option("--dump-state", cl.DumpState, "Headless: write the game state as JSON to this file at the end");
     app.add_option("--scene", cl.Scene, "Open this scene or level of the build by name instead of the start-up scene");
 
     std::string validateContent;
@@ -145,6 +197,10 @@ int Run(int argc, char** argv) {
     }
     if (cl.Frames >= 0) {
         std::fprintf(stderr, "rampart: --frames is for --headless runs; use --seconds with the window\n");
+        return 2;
+    }
+    if (!cl.Script.empty() || !cl.DumpState.empty()) {
+        std::fprintf(stderr, "rampart: --script and --dump-state are for --headless runs\n");
         return 2;
     }
     return RunWindowed(cl, argv[0]);

@@ -6,6 +6,7 @@
 #include "core/app/AssetLoading.h"
 #include "core/app/SceneLoading.h"
 #include "input/PointerInput.h"
+#include "platform/nav/Navigation.h"
 #include "platform/physics/LayerSettings.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Scene.h"
@@ -29,6 +30,7 @@ Runtime::~Runtime() {
     Modules::App::SetSceneLoader(nullptr);
     Modules::App::SetAssetLoader(nullptr);
     Modules::UserInput::UnbindPointerInput();
+    if (_navBackend) Engine::Navigation::SetBackend(nullptr);
     if (_store) _store->Save();
     Engine::SetPrefs(nullptr);
 }
@@ -81,6 +83,8 @@ bool Runtime::Boot() {
     else
         layerErrors.Log();
     _navigation = std::make_unique<Engine::NavDriver>(_loop);
+    _navBackend = std::make_unique<Engine::RecastNavBackend>();
+    Engine::Navigation::SetBackend(_navBackend.get());
     _input.AttachTo(_loop);
     _ui = std::make_unique<Engine::UiSystem>(_scenes);
     _ui->AttachTo(_input);

@@ -16,6 +16,7 @@
 #include "platform/content/SceneLoader.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavDriver.h"
+#include "platform/nav/RecastNavBackend.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<Engine::AnimationDriver> _animation;
     std::unique_ptr<Engine::PhysicsWorld> _physics;
     std::unique_ptr<Engine::NavDriver> _navigation;
+    std::unique_ptr<Engine::RecastNavBackend> _navBackend; // baked navigation meshes for the levels
     std::unique_ptr<Engine::UiSystem> _ui;
 };
 

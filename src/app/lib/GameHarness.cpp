@@ -1,0 +1,56 @@
+#include "app/lib/GameHarness.h"
+
+#include <cmath>
+
+#include "app/lib/StateDump.h"
+
+namespace App {
+namespace {
+
+RunOptions HarnessOptions(std::string contentRoot, uint64_t seed) {
+    RunOptions options;
+    options.ContentRoot = contentRoot.empty() ? std::string(RAMPART_DEFAULT_CONTENT_DIR) : std::move(contentRoot);
+    options.InMemoryStore = true;
+    options.Seed = seed;
+    return options;
+}
+
+} // namespace
+
+GameHarness::GameHarness(std::string contentRoot, uint64_t seed)
+    : _runtime(HarnessOptions(std::move(contentRoot), seed)) {}
+
+bool GameHarness::Boot() { return _runtime.Boot(); }
+
+void GameHarness::Advance(double seconds) {
+    _runtime.Frames(static_cast<int>(std::ceil(seconds * 60.0 - 1e-9)));
+}
+
+bool GameHarness::RunUntil(const std::function<bool()>& done, double timeout) {
+    const int frames = static_cast<int>(std::ceil(timeout * 60.0 - 1e-9));
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        _runtime.Frame();
+    }
+    return done();
+}
+
+Engine::ClickResult GameHarness::Click(const std::string& name) { return _runtime.GetUi().ClickByName(name); }
+
+nlohmann::json GameHarness::Dump() { return DumpState(_runtime); }
+
+bool GameHarness::InState(const std::string& state) {
+    const nlohmann::json dump = Dump();
+    for (const auto& entry : dump["states"])
+        if (entry["state"] == state) return true;
+    return false;
+}
+
+bool GameHarness::ScreenShown(const std::string& name) {
+    const nlohmann::json dump = Dump();
+    for (const auto& screen : dump["screens"])
+        if (screen["name"] == name && screen["active"] == true) return true;
+    return false;
+}
+
+} // namespace App

@@ -1,0 +1,43 @@
+#pragma once
+// Drives a whole game headless for tests and benchmarks: boots the runtime on a content folder with an
+// in-memory store, runs frames at the fixed step, taps UI elements by name and reads the state dump.
+// Everything goes through the same paths as a player's input and the command line's --dump-state.
+// Limitations: one harness at a time (the engine's services are process-wide).
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/lib/Runtime.h"
+#include "platform/ui/UiSystem.h"
+
+namespace App {
+
+class GameHarness {
+public:
+    // A runtime on `contentRoot` (the repository's content when empty), seeded, with nothing saved.
+    explicit GameHarness(std::string contentRoot = {}, uint64_t seed = 1);
+
+    // Boots the first scene; false when it cannot (logged).
+    bool Boot();
+    // Runs `seconds` of game time (whole frames of 1/60 s).
+    void Advance(double seconds);
+    // Runs frames until `done` holds or `timeout` seconds have passed; true when it held.
+    bool RunUntil(const std::function<bool()>& done, double timeout);
+    // Clicks the active UI element named `name` like a tap on its centre.
+    Engine::ClickResult Click(const std::string& name);
+    // The state dump as --dump-state writes it.
+    nlohmann::json Dump();
+
+    // True when a game state tagged `state` ("GamePlayState", ...) exists.
+    bool InState(const std::string& state);
+    // True when the screen named `name` is shown.
+    bool ScreenShown(const std::string& name);
+
+    Runtime& GetRuntime() { return _runtime; }
+
+private:
+    Runtime _runtime;
+};
+
+} // namespace App

@@ -1,0 +1,16 @@
+#pragma once
+// A JSON snapshot of a running game for scripted runs and tests: frame and time, the game states,
+// the saved level, the wallets, the screens, every stored key, entity counts per component type,
+// the archer, the analytics events and the warnings and errors logged (when the log was captured).
+// The format is documented in the README ("State dumps").
+// Limitations: reads the first ECS start-up object found in the loaded scenes.
+#include <nlohmann/json.hpp>
+
+namespace App {
+
+class Runtime;
+
+// The snapshot of `runtime` as it stands between two frames.
+nlohmann::json DumpState(Runtime& runtime);
+
+} // namespace App
