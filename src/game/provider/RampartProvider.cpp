@@ -2,6 +2,9 @@
 
 #include "core/app/SceneLoading.h"
 #include "core/container/MonoContainer.h"
+#include "game/bonuses/NewUpgradeProcessing.h"
+#include "game/bonuses/PlayerUpgradesInit.h"
+#include "game/bonuses/PlayerUpgradesReset.h"
 #include "game/common/Components.h"
 #include "game/level/CameraInit.h"
 #include "game/level/DestroyAfterTimeProcessing.h"
@@ -48,7 +51,10 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<RoundCompletedTracker>();                   // 4
     game->Add<DestroyAfterTimeProcessing>();              // 5
     game->Add<CameraInit>();                              // 7
+    game->Add<PlayerUpgrade::PlayerUpgradesReset>();      // 8
+    game->Add<PlayerUpgrade::PlayerUpgradesInit>();       // 9
     game->Add<SmartCameraFollowProcssing>();              // 10
+    game->Add<PlayerUpgrade::NewUpgradeProcessing>();     // 15
     game->Add<WallAtLevelInit>();                         // 16
     game->Add<Modules::EventGroup::StateCleanupSystem>(); // 58
     game->Add<EventHandlers::OnRestartRoundEnter>();      // 59
