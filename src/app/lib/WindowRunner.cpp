@@ -18,7 +18,13 @@
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 
 namespace App {
 namespace {
@@ -56,8 +62,9 @@ void SleepUntil(Clock::time_point deadline) {
 
 class WindowSession {
 public:
-    WindowSession(Runtime& runtime, Engine::Window& window, Engine::Renderer& renderer)
-        : _runtime(runtime), _window(window), _renderer(renderer) {}
+    WindowSession(Runtime& runtime, Engine::Window& window, Engine::Renderer& renderer, Engine::IAudioBackend& audio)
+        : _runtime(runtime), _window(window), _renderer(renderer), _audio(audio) {}
+    ~WindowSession() { HideOverlay(); }
 
     int Run(const WindowOptions& options) {
         UpdateSizes();
@@ -102,6 +109,44 @@ private:
         _paused = paused;
         SDL_SetWindowTitle(_window.GetSdlWindow(), paused ? "Rampart (paused: Esc or P resumes)" : "Rampart");
         if (paused) _runtime.GetInput().ReleaseAll();
+        _audio.SetPaused(paused);
+        if (paused) ShowOverlay();
+        else HideOverlay();
+    }
+
+    // The pause overlay: a canvas above every other, dimming the game, with the way back. It lives in
+    // the scene kept across loads and only while paused (the game's own state never sees it).
+    void ShowOverlay() {
+        Engine::SceneManager& scenes = _runtime.GetScenes();
+        Engine::SceneObject& root = scenes.CreateObject("PauseOverlay", scenes.GetPersistentScene());
+        auto& canvas = root.AddComponent<Engine::Canvas>();
+        canvas.SortOrder = 1000;
+        auto& dim = scenes.CreateObject("Dim", &root);
+        Stretch(dim.AddComponent<Engine::RectTransform>());
+        dim.AddComponent<Engine::Image>().Color = {0.0f, 0.0f, 0.0f, 0.6f};
+        AddLabel(root, "Title", "Paused", 120.0f, 80.0f);
+        AddLabel(root, "Hint", "Esc or P to resume", 56.0f, -80.0f);
+        _overlay = &root;
+    }
+    void HideOverlay() {
+        if (Engine::SceneObject* overlay = _overlay.Get()) _runtime.GetScenes().DestroyImmediate(*overlay);
+        _overlay = nullptr;
+    }
+    static void Stretch(Engine::RectTransform& rect) {
+        rect.AnchorMin = {0.0f, 0.0f};
+        rect.AnchorMax = {1.0f, 1.0f};
+        rect.SizeDelta = {0.0f, 0.0f};
+    }
+    void AddLabel(Engine::SceneObject& root, const char* name, const char* content, float size, float y) {
+        auto& object = _runtime.GetScenes().CreateObject(name, &root);
+        auto& rect = object.AddComponent<Engine::RectTransform>();
+        rect.SizeDelta = {1000.0f, size * 1.5f};
+        rect.AnchoredPosition = {0.0f, y};
+        auto& text = object.AddComponent<Engine::Text>();
+        text.Content = content;
+        text.FontSize = size;
+        text.Color = {1.0f, 1.0f, 1.0f, 1.0f};
+        text.RaycastTarget = false;
     }
 
     void PollEvents() {
@@ -183,6 +228,8 @@ private:
     Runtime& _runtime;
     Engine::Window& _window;
     Engine::Renderer& _renderer;
+    Engine::IAudioBackend& _audio;
+    Engine::Ref<Engine::SceneObject> _overlay;
     std::vector<uint8_t> _pixels;
     bool _quit = false;
     bool _paused = false;
@@ -211,7 +258,7 @@ int RunWindow(Runtime& runtime, const WindowOptions& options) {
     // Sound only with the window; without a device the silent backend keeps the same timing.
     auto audio = Engine::SdlMixerAudioBackend::OpenOrSilent();
     Engine::Audio::SetBackend(audio.get());
-    WindowSession session(runtime, *window, *renderer);
+    WindowSession session(runtime, *window, *renderer, *audio);
     const int code = session.Run(options);
     Engine::Audio::SetBackend(nullptr);
     audio.reset();

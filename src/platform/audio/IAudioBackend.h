@@ -47,6 +47,9 @@ public:
     virtual void SetMuted(bool muted) = 0;
     // Moves every playback on by `seconds` of frame time; those that reach their end stop.
     virtual void Advance(double seconds) = 0;
+    // Holds (or lets go on) every playback with the game's pause; a backend without a device has
+    // nothing to hold, since playbacks only move on in Advance.
+    virtual void SetPaused(bool) {}
 };
 
 } // namespace Engine

@@ -162,6 +162,11 @@ int SdlMixerAudioBackend::GetChannel(ObjectId source) const {
     return it == _sources.end() ? -1 : it->second.Main;
 }
 
+void SdlMixerAudioBackend::SetPaused(bool paused) {
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
 void SdlMixerAudioBackend::SetMuted(bool muted) {
     _books.SetMuted(muted);
     Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);

@@ -47,6 +47,7 @@ public:
     float GetTime(ObjectId source) const override;
     void Release(ObjectId source) override;
     void SetMuted(bool muted) override;
+    void SetPaused(bool paused) override;
     void Advance(double seconds) override;
 
     // The mixer channel of the main playback of `source`, or -1 while it has none.
