@@ -59,6 +59,13 @@ TEST(GameHarness, LostRoundPaysTheConsolationAndRestartsTheSameLevel) {
     EXPECT_TRUE(game.InState("NextLevelState"));
     EXPECT_FALSE(game.ScreenShown("LevelFailedScreen"));
 
+    // Without an archer the level is lost in the very frame gameplay is entered; both states then
+    // stand until the next entry, so the tracker reports the loss once more. Only the first two
+    // events belong to this round's story.
+    const nlohmann::json analytics = game.Dump()["analytics"];
+    ASSERT_GE(analytics.size(), 2u);
+    EXPECT_EQ(analytics[0], nlohmann::json::parse(R"({"name": "ProgressionStart", "level": 1})"));
+    EXPECT_EQ(analytics[1], nlohmann::json::parse(R"({"name": "ProgressionFailed", "level": 1})"));
     EXPECT_EQ(Engine::Log::Captured().size(), 0u) << game.Dump()["log"].dump(2);
 }
 

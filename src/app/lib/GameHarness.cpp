@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/lib/StateDump.h"
+#include "platform/services/Analytics.h"
 
 namespace App {
 namespace {
@@ -18,7 +19,9 @@ RunOptions HarnessOptions(std::string contentRoot, uint64_t seed) {
 } // namespace
 
 GameHarness::GameHarness(std::string contentRoot, uint64_t seed)
-    : _runtime(HarnessOptions(std::move(contentRoot), seed)) {}
+    : _runtime(HarnessOptions(std::move(contentRoot), seed)) {
+    Engine::Analytics::Clear(); // the sink is process-wide; a harness sees its own session only
+}
 
 bool GameHarness::Boot() { return _runtime.Boot(); }
 

@@ -97,7 +97,7 @@ json PlayerState(Ecs::World* world) {
 json AnalyticsEvents() {
     json out = json::array();
     for (const auto& event : Engine::Analytics::Sent())
-        out.push_back({{"name", event.Name}, {"level", event.Level}, {"levelName", event.LevelName}});
+        out.push_back({{"name", event.Name}, {"level", event.Level}});
     return out;
 }
 

@@ -3,12 +3,14 @@
 // climbing, ladder and barrel features read and write them; the round flow hides the ladders' bars
 // when a level is lost. Signals are removed at the end of the frame by the game's provider.
 // Limitations: scene objects and transforms are held by handle; a destroyed target reads as null and
-// is skipped. Barrel and the barrel-shop records are left to the barrel feature.
+// is skipped. The buy signal holds its button as a plain component handle until the shop exists.
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/anim/ParticleSystem.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/physics/Collider.h"
 #include "platform/ecs/PackedEntity.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
@@ -52,6 +54,23 @@ struct Climbing {
     glm::vec3 Begin(const Ecs::World& world) const;
     // While the ladder entity lives, the current world position of EndTransform; else EndPosition.
     glm::vec3 End(const Ecs::World& world) const;
+};
+
+// A barrel on the wall: the obstacle it puts on the navigation surface, where it falls to, the box
+// that kills enemies on its way, its model and effects, and its activation bar.
+struct Barrel {
+    Engine::Ref<Engine::NavMeshObstacle> Obstacle;
+    glm::vec3 FallPoint{0.0f};
+    Engine::Ref<Engine::Collider> KillBox;
+    Engine::Ref<Engine::SceneObject> Visual;
+    Engine::Ref<Engine::ParticleSystem> FallDown;
+    Engine::Ref<Engine::ParticleSystem> Roll;
+    Engine::Ref<Engine::SceneObject> ProgressBar;
+};
+
+// Signal: a barrel purchase was requested by this shop button.
+struct BuyBarrelSignal {
+    Engine::Ref<Engine::Component> Clicked; // the shop's buy button
 };
 
 // Signal: the archer has stood on the item long enough.

@@ -1,5 +1,6 @@
 #include "game/provider/RampartProvider.h"
 
+#include "analytics/VelmoraAnalyticsEventDispatcher.h"
 #include "core/app/SceneLoading.h"
 #include "core/container/MonoContainer.h"
 #include "game/bonuses/NewUpgradeProcessing.h"
@@ -56,6 +57,7 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<SmartCameraFollowProcssing>();              // 10
     game->Add<PlayerUpgrade::NewUpgradeProcessing>();     // 15
     game->Add<WallAtLevelInit>();                         // 16
+    game->Add<VelmoraAnalyticsEventDispatcher>();         // 53
     game->Add<Modules::EventGroup::StateCleanupSystem>(); // 58
     game->Add<EventHandlers::OnRestartRoundEnter>();      // 59
     game->Add<EventHandlers::OnNextLevelEnter>();         // 60

@@ -10,8 +10,8 @@ std::vector<Event>& Events() {
 
 } // namespace
 
-void Send(std::string_view name, int level, std::string_view levelName) {
-    Events().push_back(Event{std::string(name), level, std::string(levelName)});
+void Send(std::string_view name, int level) {
+    Events().push_back(Event{std::string(name), level});
 }
 
 const std::vector<Event>& Sent() { return Events(); }

@@ -9,13 +9,12 @@
 namespace Engine::Analytics {
 
 struct Event {
-    std::string Name;      // e.g. "level_start"
-    int Level = 0;         // the level number the event belongs to (1-based)
-    std::string LevelName; // that level's name
+    std::string Name; // "ProgressionStart", "ProgressionComplete", "ProgressionFailed" or a custom event's name
+    int Level = 0;    // the level number the event belongs to (1-based)
 };
 
 // Records one event.
-void Send(std::string_view name, int level, std::string_view levelName);
+void Send(std::string_view name, int level);
 // Every event recorded since the start (or the last Clear), in order.
 const std::vector<Event>& Sent();
 // Forgets every recorded event (tests, a new run).
