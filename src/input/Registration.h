@@ -1,5 +1,6 @@
 #pragma once
-// Registers the user-input types with the content registry: UPointerListener and UserInputSystems.
+// Registers the user-input types with the content registry: UPointerListener, UserInputSystems and
+// the joystick's JoystickConfig and JoystickPanel.
 #include "platform/content/ComponentRegistry.h"
 
 namespace Modules::UserInput {

@@ -21,8 +21,17 @@
 #include "game/level/SmartCameraFollowProcssing.h"
 #include "game/level/TweenCleanup.h"
 #include "game/level/WallAtLevelInit.h"
+#include "game/player/PlayerDestroyer.h"
+#include "game/player/PlayerHPInit.h"
+#include "game/player/PlayerHittedProcessing.h"
+#include "game/player/PlayerMoveProcessing.h"
+#include "game/player/PlayerReloadProcessing.h"
+#include "game/player/PlayerTryToShoot.h"
+#include "game/shooting/Components.h"
 #include "game/upgrades/Components.h"
 #include "game/upgrades/PlayerUpgrades.h"
+#include "input/JoysitckPanelDrawer.h"
+#include "input/JoystickSystem.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "states/Components.h"
@@ -55,9 +64,17 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<PlayerUpgrade::PlayerUpgradesReset>();      // 8
     game->Add<PlayerUpgrade::PlayerUpgradesInit>();       // 9
     game->Add<SmartCameraFollowProcssing>();              // 10
+    game->Add<Modules::Joystick::JoystickSystem>(_joystickConfig); // 11
+    game->Add<Modules::Joystick::UI::JoysitckPanelDrawer>(_joystickConfig); // 12
     game->Add<PlayerUpgrade::NewUpgradeProcessing>();     // 15
     game->Add<WallAtLevelInit>();                         // 16
+    game->Add<Player::Systems::PlayerHPInit>();           // 20
+    game->Add<Player::Systems::PlayerMoveProcessing>();   // 21
+    game->Add<Player::Systems::PlayerTryToShoot>();       // 22
+    game->Add<Player::Systems::PlayerReloadProcessing>(); // 23
+    game->Add<Player::Systems::PlayerHittedProcessing>(); // 49
     game->Add<VelmoraAnalyticsEventDispatcher>();         // 53
+    game->Add<Player::Systems::PlayerDestroyer>();        // 54
     game->Add<Modules::EventGroup::StateCleanupSystem>(); // 58
     game->Add<EventHandlers::OnRestartRoundEnter>();      // 59
     game->Add<EventHandlers::OnNextLevelEnter>();         // 60
@@ -76,6 +93,7 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     using namespace Modules::RP::InteractionObject::Components;
     endFrame.DelHere<Modules::EventGroup::StateEnter>();
     endFrame.DelHere<DestroySignal>();
+    endFrame.DelHere<Shooting::Components::ShotSignal>();
     endFrame.DelHere<PlayerInteractedSignal>();
     endFrame.DelHere<NewUpgradeSignal>();
     endFrame.DelHere<GameplayDebug::DebugWinSignal>();

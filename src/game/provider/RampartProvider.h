@@ -8,6 +8,7 @@
 
 #include "core/ecs/ISystemsProvider.h"
 #include "data/config/GameConfigAsset.h"
+#include "input/JoystickConfig.h"
 #include "platform/content/Asset.h"
 
 namespace Modules::RP {
@@ -21,6 +22,7 @@ public:
                                              Ecs::Systems& mainSystems) override;
 
     std::shared_ptr<Data::GameConfigAsset> _config;
+    std::shared_ptr<Modules::Joystick::JoystickConfig> _joystickConfig; // steering of the joystick systems
 };
 
 } // namespace Modules::RP

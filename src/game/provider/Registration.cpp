@@ -6,7 +6,8 @@ namespace Modules::RP {
 
 void RegisterProviderTypes(Engine::ComponentRegistry& registry) {
     registry.Asset<RampartProvider>("RampartProvider")
-        .AssetRef<Data::GameConfigAsset>("_config", &RampartProvider::_config);
+        .AssetRef<Data::GameConfigAsset>("_config", &RampartProvider::_config)
+        .AssetRef<Modules::Joystick::JoystickConfig>("_joystickConfig", &RampartProvider::_joystickConfig);
 }
 
 } // namespace Modules::RP
