@@ -7,6 +7,7 @@
 #include "feedback/Registration.h"
 #include "game/level/Registration.h"
 #include "game/provider/Registration.h"
+#include "game/shooting/Registration.h"
 #include "input/Registration.h"
 #include "levels/Registration.h"
 #include "levelspawner/Registration.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes(Engine::ComponentRegistry& registry) {
     Modules::RP::RegisterProviderTypes(registry);
     Modules::ViewHub::RegisterViewTypes(registry);
     Modules::RP::Level::RegisterLevelSceneTypes(registry);
+    Modules::RP::Shooting::RegisterShootingTypes(registry);
     Modules::UPhysics::RegisterUPhysicsTypes(registry);
     Modules::UserInput::RegisterUserInputTypes(registry);
     Engine::RegisterTweenTypes(registry);

@@ -17,6 +17,13 @@
 #include "game/level/SmartCameraFollowProcssing.h"
 #include "game/level/TweenCleanup.h"
 #include "game/level/WallAtLevelInit.h"
+#include "game/shooting/BulletDestroyer.h"
+#include "game/shooting/BulletFlyProcessing.h"
+#include "game/shooting/BulletHittedProcessing.h"
+#include "game/shooting/BulletLandedTracker.h"
+#include "game/shooting/BulletSpawner.h"
+#include "game/shooting/Components.h"
+#include "game/shooting/PlayParticleEffector.h"
 #include "game/upgrades/Components.h"
 #include "game/upgrades/PlayerUpgrades.h"
 #include "platform/services/Application.h"
@@ -41,6 +48,8 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
         return game;
     }
 
+    if (!_particlesTemplates) Engine::Log::Error("RampartProvider: _particlesTemplates is not set");
+
     // The schedule: every system at its fixed place (features add theirs at their rows).
     game->Add<GameInit>();                                // 1
     game->Add<Modules::TweenCleanup>();                   // 2
@@ -50,6 +59,12 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<CameraInit>();                              // 7
     game->Add<SmartCameraFollowProcssing>();              // 10
     game->Add<WallAtLevelInit>();                         // 16
+    game->Add<Shooting::Systems::BulletSpawner>();        // 38
+    game->Add<Shooting::Systems::BulletFlyProcessing>();  // 39
+    game->Add<Shooting::Systems::BulletHittedProcessing>(); // 40
+    game->Add<Shooting::Systems::BulletLandedTracker>();  // 41
+    game->Add<Shooting::Systems::PlayParticleEffector>(_particlesTemplates); // 47
+    game->Add<Shooting::Systems::BulletDestroyer>();      // 56
     game->Add<Modules::EventGroup::StateCleanupSystem>(); // 58
     game->Add<EventHandlers::OnRestartRoundEnter>();      // 59
     game->Add<EventHandlers::OnNextLevelEnter>();         // 60
@@ -66,17 +81,21 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     using namespace Modules::RP::Components;
     using namespace Modules::RP::PlayerUpgrade::Components;
     using namespace Modules::RP::InteractionObject::Components;
+    using namespace Modules::RP::Shooting::Components;
     endFrame.DelHere<Modules::EventGroup::StateEnter>();
     endFrame.DelHere<DestroySignal>();
     endFrame.DelHere<PlayerInteractedSignal>();
     endFrame.DelHere<NewUpgradeSignal>();
+    endFrame.DelHere<HittedSignal>();
     endFrame.DelHere<GameplayDebug::DebugWinSignal>();
     endFrame.DelHere<AddMoreHPSignal>();
     endFrame.DelHere<HealSignal>();
     endFrame.DelHere<WallTouchedSignal>();
     endFrame.DelHere<LadderSpawnedSignal>();
     endFrame.DelHere<UpgradeBoughtSignal>();
+    endFrame.DelHere<BulletHittedEnemySignal>();
     endFrame.DelHere<AddMoneySignal>();
+    endFrame.DelHere<PlayParticleSignal>();
     endFrame.DelHere<LastEnemyKilled>();
     endFrame.DelHere<BarrelShopShowedSignal>();
     return game;

@@ -1,13 +1,15 @@
 #pragma once
 // The game's systems provider: the group "GWGame" with the game systems in their fixed order, the
-// game configuration and one PlayerUpgrades shared by them, and the game's signals registered for
-// removal at the end of the frame. Opened without the application container (the game scene on its
-// own), it warns, vibrates once, loads the first scene of the build and returns an empty group.
+// game configuration and one PlayerUpgrades shared by them, the pooled effect templates given to the
+// particle pool, and the game's signals registered for removal at the end of the frame. Opened
+// without the application container (the game scene on its own), it warns, vibrates once, loads the
+// first scene of the build and returns an empty group.
 #include <memory>
 #include <string>
 
 #include "core/ecs/ISystemsProvider.h"
 #include "data/config/GameConfigAsset.h"
+#include "game/shooting/PoolParticlesTemplates.h"
 #include "platform/content/Asset.h"
 
 namespace Modules::RP {
@@ -21,6 +23,7 @@ public:
                                              Ecs::Systems& mainSystems) override;
 
     std::shared_ptr<Data::GameConfigAsset> _config;
+    std::shared_ptr<Shooting::PoolParticlesTemplates> _particlesTemplates; // the pooled effect templates
 };
 
 } // namespace Modules::RP

@@ -6,7 +6,9 @@ namespace Modules::RP {
 
 void RegisterProviderTypes(Engine::ComponentRegistry& registry) {
     registry.Asset<RampartProvider>("RampartProvider")
-        .AssetRef<Data::GameConfigAsset>("_config", &RampartProvider::_config);
+        .AssetRef<Data::GameConfigAsset>("_config", &RampartProvider::_config)
+        .AssetRef<Shooting::PoolParticlesTemplates>("_particlesTemplates",
+                                                    &RampartProvider::_particlesTemplates);
 }
 
 } // namespace Modules::RP
