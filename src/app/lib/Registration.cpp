@@ -8,6 +8,7 @@
 #include "game/level/Registration.h"
 #include "game/player/Registration.h"
 #include "game/provider/Registration.h"
+#include "game/shooting/Registration.h"
 #include "input/Registration.h"
 #include "levels/Registration.h"
 #include "levelspawner/Registration.h"
@@ -38,6 +39,7 @@ void RegisterAllTypes(Engine::ComponentRegistry& registry) {
     Modules::ViewHub::RegisterViewTypes(registry);
     Modules::RP::Level::RegisterLevelSceneTypes(registry);
     Modules::RP::Player::RegisterPlayerTypes(registry);
+    Modules::RP::Shooting::RegisterShootingTypes(registry);
     Modules::UPhysics::RegisterUPhysicsTypes(registry);
     Modules::UserInput::RegisterUserInputTypes(registry);
     Engine::RegisterTweenTypes(registry);

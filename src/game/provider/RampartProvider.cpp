@@ -27,7 +27,13 @@
 #include "game/player/PlayerMoveProcessing.h"
 #include "game/player/PlayerReloadProcessing.h"
 #include "game/player/PlayerTryToShoot.h"
+#include "game/shooting/BulletDestroyer.h"
+#include "game/shooting/BulletFlyProcessing.h"
+#include "game/shooting/BulletHittedProcessing.h"
+#include "game/shooting/BulletLandedTracker.h"
+#include "game/shooting/BulletSpawner.h"
 #include "game/shooting/Components.h"
+#include "game/shooting/PlayParticleEffector.h"
 #include "game/upgrades/Components.h"
 #include "game/upgrades/PlayerUpgrades.h"
 #include "input/JoysitckPanelDrawer.h"
@@ -54,6 +60,8 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
         return game;
     }
 
+    if (!_particlesTemplates) Engine::Log::Error("RampartProvider: _particlesTemplates is not set");
+
     // The schedule: every system at its fixed place (features add theirs at their rows).
     game->Add<GameInit>();                                // 1
     game->Add<Modules::TweenCleanup>();                   // 2
@@ -72,9 +80,15 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<Player::Systems::PlayerMoveProcessing>();   // 21
     game->Add<Player::Systems::PlayerTryToShoot>();       // 22
     game->Add<Player::Systems::PlayerReloadProcessing>(); // 23
+    game->Add<Shooting::Systems::BulletSpawner>();        // 38
+    game->Add<Shooting::Systems::BulletFlyProcessing>();  // 39
+    game->Add<Shooting::Systems::BulletHittedProcessing>(); // 40
+    game->Add<Shooting::Systems::BulletLandedTracker>();  // 41
+    game->Add<Shooting::Systems::PlayParticleEffector>(_particlesTemplates); // 47
     game->Add<Player::Systems::PlayerHittedProcessing>(); // 49
     game->Add<VelmoraAnalyticsEventDispatcher>();         // 53
     game->Add<Player::Systems::PlayerDestroyer>();        // 54
+    game->Add<Shooting::Systems::BulletDestroyer>();      // 56
     game->Add<Modules::EventGroup::StateCleanupSystem>(); // 58
     game->Add<EventHandlers::OnRestartRoundEnter>();      // 59
     game->Add<EventHandlers::OnNextLevelEnter>();         // 60
@@ -91,18 +105,22 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     using namespace Modules::RP::Components;
     using namespace Modules::RP::PlayerUpgrade::Components;
     using namespace Modules::RP::InteractionObject::Components;
+    using namespace Modules::RP::Shooting::Components;
     endFrame.DelHere<Modules::EventGroup::StateEnter>();
     endFrame.DelHere<DestroySignal>();
     endFrame.DelHere<Shooting::Components::ShotSignal>();
     endFrame.DelHere<PlayerInteractedSignal>();
     endFrame.DelHere<NewUpgradeSignal>();
+    endFrame.DelHere<HittedSignal>();
     endFrame.DelHere<GameplayDebug::DebugWinSignal>();
     endFrame.DelHere<AddMoreHPSignal>();
     endFrame.DelHere<HealSignal>();
     endFrame.DelHere<WallTouchedSignal>();
     endFrame.DelHere<LadderSpawnedSignal>();
     endFrame.DelHere<UpgradeBoughtSignal>();
+    endFrame.DelHere<BulletHittedEnemySignal>();
     endFrame.DelHere<AddMoneySignal>();
+    endFrame.DelHere<PlayParticleSignal>();
     endFrame.DelHere<LastEnemyKilled>();
     endFrame.DelHere<BarrelShopShowedSignal>();
     return game;

@@ -7,7 +7,9 @@ namespace Modules::RP {
 void RegisterProviderTypes(Engine::ComponentRegistry& registry) {
     registry.Asset<RampartProvider>("RampartProvider")
         .AssetRef<Data::GameConfigAsset>("_config", &RampartProvider::_config)
-        .AssetRef<Modules::Joystick::JoystickConfig>("_joystickConfig", &RampartProvider::_joystickConfig);
+        .AssetRef<Modules::Joystick::JoystickConfig>("_joystickConfig", &RampartProvider::_joystickConfig)
+        .AssetRef<Shooting::PoolParticlesTemplates>("_particlesTemplates",
+                                                    &RampartProvider::_particlesTemplates);
 }
 
 } // namespace Modules::RP
