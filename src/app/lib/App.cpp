@@ -93,18 +93,21 @@ bool WriteDump(Runtime& runtime, const std::string& path) {
     return true;
 }
 
+// Reads --script before anything starts, so a bad one ends the run at once with every error; false
+// when it was refused (printed).
+bool LoadScript(const CommandLine& cl, std::optional<Engine::InputScript>& script) {
+    if (cl.Script.empty()) return true;
+    Engine::ContentErrors errors;
+    script = Engine::InputScript::Load(cl.Script, errors);
+    if (script) return true;
+    std::fprintf(stderr, "%s", errors.Format().c_str());
+    std::fprintf(stderr, "rampart: the script \"%s\" was refused\n", cl.Script.c_str());
+    return false;
+}
+
 int RunHeadless(const CommandLine& cl, const char* argv0) {
-    // A script is read before anything starts, so a bad one ends the run at once with every error.
     std::optional<Engine::InputScript> script;
-    if (!cl.Script.empty()) {
-        Engine::ContentErrors errors;
-        script = Engine::InputScript::Load(cl.Script, errors);
-        if (!script) {
-            std::fprintf(stderr, "%s", errors.Format().c_str());
-            std::fprintf(stderr, "rampart: the script \"%s\" was refused\n", cl.Script.c_str());
-            return 2;
-        }
-    }
+    if (!LoadScript(cl, script)) return 2;
     if (!cl.DumpState.empty()) Engine::Log::BeginCapture(); // the dump lists warnings and errors
 
     Runtime runtime(MakeRunOptions(cl, argv0));
@@ -143,8 +146,16 @@ int RunHeadless(const CommandLine& cl, const char* argv0) {
 }
 
 int RunWindowed(const CommandLine& cl, const char* argv0) {
+    std::optional<Engine::InputScript> script;
+    if (!LoadScript(cl, script)) return 2;
     Runtime runtime(MakeRunOptions(cl, argv0));
     if (!runtime.Boot()) return 1;
+    // A script plays on top of the mouse and keys (demos, screenshots of play).
+    std::optional<Engine::ScriptPlayer> player;
+    if (script) {
+        player.emplace(std::move(*script), runtime.GetUi().MakeScriptClickHandler());
+        player->AttachTo(runtime.GetInput());
+    }
     WindowOptions window;
     window.Fullscreen = cl.Fullscreen;
     if (cl.Seconds >= 0.0) window.Seconds = cl.Seconds;
@@ -171,7 +182,7 @@ int Run(int argc, char** argv) {
     app.add_flag("--reset-progress", cl.ResetProgress, "Delete the saved progress before starting");
     app.add_option("--screenshot", cl.Screenshot, "Window mode: write the last frame to this PNG and exit");
     app.add_flag("--fullscreen", cl.Fullscreen, "Window mode: start in desktop fullscreen");
-    app.add_option("--script", cl.Script, "Headless: play this input script (JSON list of timed actions)");
+    app.add_option("--script", cl.Script, "Play this input script (JSON list of timed actions)");
     app.add_option("--dump-state", cl.DumpState, "Headless: write the game state as JSON to this file at the end");
     app.add_option("--scene", cl.Scene, "Open this scene or level of the build by name instead of the start-up scene");
 
@@ -199,8 +210,8 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "rampart: --frames is for --headless runs; use --seconds with the window\n");
         return 2;
     }
-    if (!cl.Script.empty() || !cl.DumpState.empty()) {
-        std::fprintf(stderr, "rampart: --script and --dump-state are for --headless runs\n");
+    if (!cl.DumpState.empty()) {
+        std::fprintf(stderr, "rampart: --dump-state is for --headless runs\n");
         return 2;
     }
     return RunWindowed(cl, argv[0]);

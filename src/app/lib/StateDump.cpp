@@ -87,7 +87,8 @@ json PlayerState(Ecs::World* world) {
     for (int entity : world->Filter<Ecs::Inc<Player, Modules::ViewHub::SceneView>>()) {
         const auto& player = world->Get<Player>(entity);
         const auto& view = world->Get<Modules::ViewHub::SceneView>(entity);
-        json out = {{"CurrentHP", player.CurrentHP}};
+        json out = {{"CurrentHP", player.CurrentHP}, {"MaxHP", nullptr}};
+        if (const Engine::Slider* bar = player.HPBar.Get()) out["MaxHP"] = bar->GetMaxValue();
         if (const Engine::Transform* transform = view.Transform.Get()) out["position"] = Vec3(transform->GetPosition());
         return out;
     }

@@ -4,6 +4,7 @@
 #include "data/progress/ProgressionInfo.h"
 #include "game/level/LevelReward.h"
 #include "game/level/ScreenRequest.h"
+#include "game/player/PlayerAnimations.h"
 
 namespace Modules::RP::EventHandlers {
 
@@ -17,8 +18,11 @@ void OnRoundCompletedEnter::Run(Ecs::Systems&) {
         LevelReward(_config->MoneyUpgradeValue, _config->CoinsForLevelComplete, _upgrades->MoneyBought)));
     ++PlayerLevel::ProgressionInfo::CurrentLevel;
     PlayerLevel::ProgressionInfo::Save();
-    for (int entity : _players)
-        Data::PlayerDataSerializer::SaveHP(_players.Get<Player::Components::Player>(entity).CurrentHP);
+    for (int entity : _players) {
+        const auto& player = _players.Get<Player::Components::Player>(entity);
+        if (Player::SceneComponents::PlayerAnimations* animations = player.Animations.Get()) animations->OnWin();
+        Data::PlayerDataSerializer::SaveHP(player.CurrentHP);
+    }
 }
 
 } // namespace Modules::RP::EventHandlers
