@@ -3,6 +3,18 @@
 #include "core/app/SceneLoading.h"
 #include "core/container/MonoContainer.h"
 #include "game/common/Components.h"
+#include "game/enemy/Components.h"
+#include "game/enemy/EnemyAttackedProcessing.h"
+#include "game/enemy/EnemyCanAttackTracker.h"
+#include "game/enemy/EnemyClimbProcessing.h"
+#include "game/enemy/EnemyDestroyer.h"
+#include "game/enemy/EnemyHittedProcessing.h"
+#include "game/enemy/EnemyMoveProcessing.h"
+#include "game/enemy/EnemyTargetFinder.h"
+#include "game/enemy/LadderEnemyMoveProcessing.h"
+#include "game/enemy/SpawnEnemyProcessing.h"
+#include "game/enemy/SpeedChangerProcessing.h"
+#include "game/enemy/WallClimbStartProcessing.h"
 #include "game/level/CameraInit.h"
 #include "game/level/DestroyAfterTimeProcessing.h"
 #include "game/level/GameInit.h"
@@ -50,6 +62,17 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<CameraInit>();                              // 7
     game->Add<SmartCameraFollowProcssing>();              // 10
     game->Add<WallAtLevelInit>();                         // 16
+    game->Add<Enemy::Systems::WallClimbStartProcessing>(); // 29
+    game->Add<Enemy::Systems::SpawnEnemyProcessing>();    // 30
+    game->Add<Enemy::Systems::LadderEnemyMoveProcessing>(); // 31
+    game->Add<Enemy::Systems::EnemyAttackedProcessing>(); // 32
+    game->Add<Enemy::Systems::EnemyTargetFinder>();       // 33
+    game->Add<Enemy::Systems::EnemyMoveProcessing>();     // 34
+    game->Add<Enemy::Systems::EnemyClimbProcessing>();    // 35
+    game->Add<Enemy::Systems::EnemyCanAttackTracker>(0.15f); // 36
+    game->Add<Enemy::Systems::SpeedChangerProcessing>();  // 37
+    game->Add<Enemy::Systems::EnemyHittedProcessing>();   // 48
+    game->Add<Enemy::Systems::EnemyDestroyer>();          // 55
     game->Add<Modules::EventGroup::StateCleanupSystem>(); // 58
     game->Add<EventHandlers::OnRestartRoundEnter>();      // 59
     game->Add<EventHandlers::OnNextLevelEnter>();         // 60
@@ -70,6 +93,8 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     endFrame.DelHere<DestroySignal>();
     endFrame.DelHere<PlayerInteractedSignal>();
     endFrame.DelHere<NewUpgradeSignal>();
+    endFrame.DelHere<Enemy::Components::AttackedSignal>();
+    endFrame.DelHere<Enemy::Components::EnemyHittedSignal>();
     endFrame.DelHere<GameplayDebug::DebugWinSignal>();
     endFrame.DelHere<AddMoreHPSignal>();
     endFrame.DelHere<HealSignal>();
