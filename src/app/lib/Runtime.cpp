@@ -5,6 +5,7 @@
 #include "app/lib/Registration.h"
 #include "core/app/AssetLoading.h"
 #include "core/app/SceneLoading.h"
+#include "game/enemy/EnemyTemplates.h"
 #include "input/PointerInput.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/LayerSettings.h"
@@ -29,6 +30,7 @@ Runtime::~Runtime() {
     UnloadEverything();
     Modules::App::SetSceneLoader(nullptr);
     Modules::App::SetAssetLoader(nullptr);
+    Modules::RP::Enemy::SetEnemyTemplateContent(nullptr);
     Modules::UserInput::UnbindPointerInput();
     if (_navBackend) Engine::Navigation::SetBackend(nullptr);
     if (_store) _store->Save();
@@ -91,6 +93,7 @@ bool Runtime::Boot() {
     Modules::UserInput::BindPointerInput(_input);
     Modules::App::SetSceneLoader(_sceneLoader.get());
     Modules::App::SetAssetLoader(_assetLoader.get());
+    Modules::RP::Enemy::SetEnemyTemplateContent(_content.get());
 
     if (!_options.FirstSceneName.empty()) {
         if (!_sceneLoader->LoadSceneNow(_options.FirstSceneName)) {

@@ -2,6 +2,7 @@
 
 #include "data/progress/ProgressionInfo.h"
 #include "feedback/SoundController.h"
+#include "game/enemy/EnemyAnimations.h"
 #include "game/level/LevelReward.h"
 #include "game/level/ScreenRequest.h"
 
@@ -14,6 +15,12 @@ void OnRoundFailedEnter::Run(Ecs::Systems&) {
     player.SetAmount(Currency::AddAmounts(
         player.Amount(),
         LevelReward(_config->MoneyUpgradeValue, _config->CoinsForLevelFail, _upgrades->MoneyBought)));
+    for (int entity : _enemies) {
+        auto* animations = _enemies.Get<Enemy::Components::Enemy>(entity).Animations.Get();
+        if (!animations) continue;
+        if (_world->Has<InteractionObject::Components::Climbing>(entity)) animations->OnWinAfterClimb();
+        else animations->OnWin();
+    }
     for (int entity : _ladders)
         _ladders.Get<InteractionObject::Components::Ladder>(entity).SetActiveProgressBar(false, 0);
     const int world = _config->GetWorldNumber();

@@ -7,6 +7,18 @@
 #include "game/bonuses/PlayerUpgradesInit.h"
 #include "game/bonuses/PlayerUpgradesReset.h"
 #include "game/common/Components.h"
+#include "game/enemy/Components.h"
+#include "game/enemy/EnemyAttackedProcessing.h"
+#include "game/enemy/EnemyCanAttackTracker.h"
+#include "game/enemy/EnemyClimbProcessing.h"
+#include "game/enemy/EnemyDestroyer.h"
+#include "game/enemy/EnemyHittedProcessing.h"
+#include "game/enemy/EnemyMoveProcessing.h"
+#include "game/enemy/EnemyTargetFinder.h"
+#include "game/enemy/LadderEnemyMoveProcessing.h"
+#include "game/enemy/SpawnEnemyProcessing.h"
+#include "game/enemy/SpeedChangerProcessing.h"
+#include "game/enemy/WallClimbStartProcessing.h"
 #include "game/level/CameraInit.h"
 #include "game/level/DestroyAfterTimeProcessing.h"
 #include "game/level/GameInit.h"
@@ -80,14 +92,25 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<Player::Systems::PlayerMoveProcessing>();   // 21
     game->Add<Player::Systems::PlayerTryToShoot>();       // 22
     game->Add<Player::Systems::PlayerReloadProcessing>(); // 23
+    game->Add<Enemy::Systems::WallClimbStartProcessing>(); // 29
+    game->Add<Enemy::Systems::SpawnEnemyProcessing>();    // 30
+    game->Add<Enemy::Systems::LadderEnemyMoveProcessing>(); // 31
+    game->Add<Enemy::Systems::EnemyAttackedProcessing>(); // 32
+    game->Add<Enemy::Systems::EnemyTargetFinder>();       // 33
+    game->Add<Enemy::Systems::EnemyMoveProcessing>();     // 34
+    game->Add<Enemy::Systems::EnemyClimbProcessing>();    // 35
+    game->Add<Enemy::Systems::EnemyCanAttackTracker>(0.15f); // 36
+    game->Add<Enemy::Systems::SpeedChangerProcessing>();  // 37
     game->Add<Shooting::Systems::BulletSpawner>();        // 38
     game->Add<Shooting::Systems::BulletFlyProcessing>();  // 39
     game->Add<Shooting::Systems::BulletHittedProcessing>(); // 40
     game->Add<Shooting::Systems::BulletLandedTracker>();  // 41
     game->Add<Shooting::Systems::PlayParticleEffector>(_particlesTemplates); // 47
+    game->Add<Enemy::Systems::EnemyHittedProcessing>();   // 48
     game->Add<Player::Systems::PlayerHittedProcessing>(); // 49
     game->Add<VelmoraAnalyticsEventDispatcher>();         // 53
     game->Add<Player::Systems::PlayerDestroyer>();        // 54
+    game->Add<Enemy::Systems::EnemyDestroyer>();          // 55
     game->Add<Shooting::Systems::BulletDestroyer>();      // 56
     game->Add<Modules::EventGroup::StateCleanupSystem>(); // 58
     game->Add<EventHandlers::OnRestartRoundEnter>();      // 59
@@ -112,6 +135,8 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     endFrame.DelHere<PlayerInteractedSignal>();
     endFrame.DelHere<NewUpgradeSignal>();
     endFrame.DelHere<HittedSignal>();
+    endFrame.DelHere<Enemy::Components::AttackedSignal>();
+    endFrame.DelHere<Enemy::Components::EnemyHittedSignal>();
     endFrame.DelHere<GameplayDebug::DebugWinSignal>();
     endFrame.DelHere<AddMoreHPSignal>();
     endFrame.DelHere<HealSignal>();

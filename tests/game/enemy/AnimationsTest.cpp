@@ -1,0 +1,154 @@
+// The enemy's presentation operations, on the game's real simple-enemy template.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EnemyTestSupport.h"
+#include "game/enemy/EnemyAnimations.h"
+#include "game/enemy/SpawnEnemyProcessing.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
+#include "view/toolbox/RagdollComponent.h"
+
+namespace {
+
+using namespace EnemyTest;
+using Modules::RP::Enemy::SceneComponents::EnemyAnimations;
+
+struct Animations : ::testing::Test {
+    Animations() {
+        manager.CreateScene("Main", 1);
+        EXPECT_TRUE(Modules::RP::Enemy::Systems::SpawnEnemy(world, "templates/enemies/enemy_simple",
+                                                            glm::vec3(0.0f)));
+        entity = world.Filter<Ecs::Inc<Enemy>>().First();
+        animations = world.Get<Enemy>(entity).Animations.Get();
+        manager.RunStarts();
+    }
+    Engine::Animator& Animator() { return *animations->_animator; }
+    Engine::SceneObject& Root() { return animations->GetSceneObject(); }
+    void Tweens(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) tweens.Update(1.0f / 60.0f);
+    }
+
+    Engine::SceneManager manager;
+    Engine::TweenManager tweens;
+    GameContent content{manager};
+    Ecs::World world;
+    int entity = -1;
+    EnemyAnimations* animations = nullptr;
+};
+
+TEST_F(Animations, ClimbLeansTheModelOnlyOnALadder) {
+    struct Case {
+        bool climbing, onLadder;
+        glm::vec3 position, angles;
+    };
+    const std::vector<Case> cases = {
+        {true, true, {0.0f, -0.85f, -0.5f}, {30.0f, 0.0f, 0.0f}},
+        {true, false, glm::vec3(0.0f), glm::vec3(0.0f)},
+        {false, true, glm::vec3(0.0f), glm::vec3(0.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.climbing << c.onLadder);
+        animations->OnClimb(true, true); // lean first, so that a reset shows
+        animations->OnClimb(c.climbing, c.onLadder);
+        const Engine::Transform& visual = animations->_visual->GetTransform();
+        EXPECT_NEAR(glm::distance(visual.GetLocalPosition(), c.position), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(visual.GetLocalEulerAngles(), c.angles), 0.0f, 1e-3f);
+        EXPECT_EQ(Animator().GetBool(animations->_climbKey), c.climbing);
+    }
+}
+
+TEST_F(Animations, RunTempoIsTheDrawnBaseSpeedTimesTheFactor) {
+    const float base = animations->GetInitSpeed();
+    EXPECT_GE(base, animations->_speedRange.x);
+    EXPECT_LE(base, animations->_speedRange.y);
+    EXPECT_FLOAT_EQ(Animator().GetFloat(animations->_runSpeedMultiplier), base);
+    animations->ChangeAnimationSpeed(0.5f);
+    EXPECT_FLOAT_EQ(Animator().GetFloat(animations->_runSpeedMultiplier), base * 0.5f);
+    animations->ChangeAnimationSpeed(1.0f);
+    EXPECT_FLOAT_EQ(Animator().GetFloat(animations->_runSpeedMultiplier), base);
+}
+
+TEST_F(Animations, ParametersFollowTheirOperations) {
+    animations->OnLadderHold(true);
+    EXPECT_TRUE(Animator().GetBool(animations->_ladderHold));
+    animations->OnAttack();
+    EXPECT_TRUE(Animator().GetBool(animations->_attackKey));
+    animations->OnWinAfterClimb();
+    EXPECT_TRUE(Animator().GetBool(animations->_winAfterClimbKey));
+    animations->OnWin();
+    int set = 0;
+    for (const std::string& key : animations->_winKeys) set += Animator().GetBool(key) ? 1 : 0;
+    EXPECT_EQ(set, 1);
+    animations->_winKeys.clear();
+    animations->OnWin(); // nothing to set, nothing breaks
+}
+
+TEST_F(Animations, AttackClipRaisesTheStrikeAtItsHitMoment) {
+    animations->OnAttack();
+    Animator().Advance(0.01f); // into the attack state
+    for (int i = 0; i < 20 && !world.Has<AttackedSignal>(entity); ++i) Animator().Advance(0.01f);
+    EXPECT_FALSE(world.Has<AttackedSignal>(entity)); // 0.2 s in: before the hit moment
+    for (int i = 0; i < 30 && !world.Has<AttackedSignal>(entity); ++i) Animator().Advance(0.01f);
+    EXPECT_TRUE(world.Has<AttackedSignal>(entity));
+}
+
+TEST_F(Animations, FrostSwapsTheBodyMaterial) {
+    animations->OnFrost();
+    EXPECT_EQ(animations->_renderer->Material, animations->_frozenMat);
+    animations->OnUnfrost();
+    EXPECT_EQ(animations->_renderer->Material, animations->_normalMat);
+    EXPECT_NE(animations->_normalMat, animations->_frozenMat);
+}
+
+TEST_F(Animations, DeathSwitchesOffFreezesAndSinks) {
+    auto* ragdoll = Root().GetComponent<Modules::Toolbox::RagdollComponent>();
+    ASSERT_NE(ragdoll, nullptr);
+    ragdoll->ToggleRagdoll(true);
+    animations->_hpBar->SetActive(true);
+    Root().GetTransform().SetPosition({2.0f, 0.0f, 1.0f});
+    animations->OnDeath(1.0f, ragdoll);
+    EXPECT_FALSE(Animator().enabled);
+    EXPECT_FALSE(animations->_collider->enabled);
+    EXPECT_FALSE(animations->_agent->enabled);
+    EXPECT_FALSE(animations->_hpBar->ActiveSelf());
+    for (const auto& renderer : animations->_renderers) EXPECT_EQ(renderer->Material, animations->_dead);
+    Tweens(0.9f);
+    EXPECT_FALSE(ragdoll->RagdollRigidbodies.front()->IsKinematic); // still tumbling
+    EXPECT_FLOAT_EQ(Root().GetTransform().GetPosition().y, 0.0f);
+    Tweens(0.6f);
+    EXPECT_TRUE(ragdoll->RagdollRigidbodies.front()->IsKinematic); // frozen where it lies
+    EXPECT_LT(Root().GetTransform().GetPosition().y, 0.0f);
+    Tweens(0.6f);
+    EXPECT_NEAR(Root().GetTransform().GetPosition().y, -2.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(Root().GetTransform().GetPosition().x, 2.0f);
+}
+
+TEST_F(Animations, CritTextFlashesThenHides) {
+    Engine::Text& label = *animations->_showOnCrit;
+    animations->OnCrit();
+    EXPECT_FLOAT_EQ(label.GetAlpha(), 0.0f);
+    Tweens(0.25f);
+    EXPECT_FLOAT_EQ(label.GetAlpha(), 1.0f);
+    animations->OnCrit(); // a second crit completes the first and starts again
+    EXPECT_FLOAT_EQ(label.GetAlpha(), 0.0f);
+    Tweens(1.1f);
+    EXPECT_FLOAT_EQ(label.GetAlpha(), 0.0f);
+    EXPECT_NEAR(glm::distance(label.GetTransform().GetLocalScale(), glm::vec3(1.0f)), 0.0f, 1e-4f);
+}
+
+TEST_F(Animations, HeadshotEffectPlaysDetachedAndIsOptional) {
+    Engine::ParticleSystem& effect = *animations->_showOnHeadshot;
+    animations->OnHeadshoot();
+    EXPECT_TRUE(effect.IsPlaying());
+    EXPECT_EQ(effect.GetTransform().GetParent(), nullptr);
+    animations->_showOnHeadshot = nullptr;
+    animations->OnHeadshoot();
+}
+
+} // namespace
