@@ -38,6 +38,18 @@ bool GameHarness::RunUntil(const std::function<bool()>& done, double timeout) {
     return done();
 }
 
+bool GameHarness::PlayScript(const std::string& path) {
+    Engine::ContentErrors errors;
+    auto script = Engine::InputScript::Load(path, errors);
+    if (!script) {
+        errors.Log();
+        return false;
+    }
+    _script = std::make_unique<Engine::ScriptPlayer>(std::move(*script), _runtime.GetUi().MakeScriptClickHandler());
+    _script->AttachTo(_runtime.GetInput());
+    return true;
+}
+
 Engine::ClickResult GameHarness::Click(const std::string& name) { return _runtime.GetUi().ClickByName(name); }
 
 nlohmann::json GameHarness::Dump() { return DumpState(_runtime); }

@@ -4,11 +4,13 @@
 // Everything goes through the same paths as a player's input and the command line's --dump-state.
 // Limitations: one harness at a time (the engine's services are process-wide).
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/lib/Runtime.h"
+#include "platform/input/ScriptPlayer.h"
 #include "platform/ui/UiSystem.h"
 
 namespace App {
@@ -24,6 +26,10 @@ public:
     void Advance(double seconds);
     // Runs frames until `done` holds or `timeout` seconds have passed; true when it held.
     bool RunUntil(const std::function<bool()>& done, double timeout);
+    // Plays an input script file (errors logged); false when it was refused.
+    bool PlayScript(const std::string& path);
+    // True when the script given to PlayScript has played to its end.
+    bool ScriptFinished() const { return _script && _script->IsFinished(); }
     // Clicks the active UI element named `name` like a tap on its centre.
     Engine::ClickResult Click(const std::string& name);
     // The state dump as --dump-state writes it.
@@ -38,6 +44,7 @@ public:
 
 private:
     Runtime _runtime;
+    std::unique_ptr<Engine::ScriptPlayer> _script;
 };
 
 } // namespace App
