@@ -3,9 +3,21 @@
 // OpenGL 3.3 window can be made; run them under xvfb-run on a headless machine (Mesa's software GL).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
+#include <string>
 
 #include "app/lib/GameHarness.h"
+#include "core/ecs/EcsStartup.h"
+#include "game/enemy/Components.h"
+#include "game/level/InteractionComponents.h"
+#include "game/shooting/Components.h"
+#include "platform/scene/SceneManager.h"
+#include "view/SceneView.h"
 #include "platform/camera/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -69,6 +81,124 @@ void BM_HeadlessGameFrame(benchmark::State& state) {
     for (auto _ : state) game->GetRuntime().Frame();
 }
 BENCHMARK(BM_HeadlessGameFrame)->Unit(benchmark::kMicrosecond);
+
+// Game seconds simulated per wall-clock second while a scripted thumb plays and wins level 1 (the
+// iteration time includes booting the game).
+void BM_Level1Simulation(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine::Log::SetTerminalEnabled(false);
+        App::GameHarness game;
+        if (!game.Boot() || !game.PlayScript(std::string(RAMPART_SOURCE_DIR) + "/scripts/play/level1.json")) {
+            state.SkipWithError("the game could not be started");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        int frames = 0;
+        while (!game.ScreenShown("BonusChoiceScreen") && frames < 60 * 120) {
+            game.GetRuntime().Frames(60);
+            frames += 60;
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["game_seconds"] = frames / 60.0;
+        state.counters["x_real_time"] = frames / 60.0 / wall;
+    }
+}
+BENCHMARK(BM_Level1Simulation)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A crowded level: 200 enemies (ten carrying ladders) of which many climb or stand on the wall, the
+// archer harmless and unkillable so the crowd stays, and about 50 arrows kept in flight.
+class Crowd {
+public:
+    Crowd() {
+        std::filesystem::remove_all(_root);
+        std::filesystem::create_directories(_root);
+        std::filesystem::copy(std::string(RAMPART_SOURCE_DIR) + "/content", _root / "content",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        Replace("config/game.json", R"("PlayerDamage": 25)", R"("PlayerDamage": 0.001)");
+        Replace("config/game.json", R"("PlayerHP": 100)", R"("PlayerHP": 1000000000)");
+        const std::string level = Read("templates/levels/level_1.json");
+        const std::regex waves(R"re("Waves": \[[^\]]*\])re");
+        Write("templates/levels/level_1.json",
+              std::regex_replace(level, waves,
+                                 R"("Waves": [{"EnemyTemplateRef": "templates/enemies/enemy_ladder", "SpawnCount": 10},
+                                   {"EnemyTemplateRef": "templates/enemies/enemy_simple", "SpawnCount": 190}])"));
+    }
+    ~Crowd() {
+        std::error_code ec;
+        std::filesystem::remove_all(_root, ec);
+    }
+    std::string Content() const { return (_root / "content").string(); }
+
+private:
+    std::string Read(const std::string& file) {
+        std::ifstream in(_root / "content" / file);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(_root / "content" / file) << text; }
+    void Replace(const std::string& file, const std::string& from, const std::string& to) {
+        std::string text = Read(file);
+        text.replace(text.find(from), from.size(), to);
+        Write(file, text);
+    }
+    std::filesystem::path _root = std::filesystem::temp_directory_path() / "rampart-bench-crowd";
+};
+
+// Keeps about `arrows` arrows in flight by shooting at living enemies.
+void KeepArrowsFlying(Ecs::World& world, int arrows) {
+    namespace S = Modules::RP::Shooting::Components;
+    const int flying = world.Filter<Ecs::Inc<S::Bullet>, Ecs::Exc<S::InPoolTag>>().Count();
+    auto& enemies = world.Filter<Ecs::Inc<Modules::RP::Enemy::Components::Enemy, Modules::ViewHub::SceneView>>();
+    int shots = arrows - flying;
+    for (int enemy : enemies) {
+        if (shots-- <= 0) break;
+        auto& view = world.Get<Modules::ViewHub::SceneView>(enemy);
+        auto& shot = world.Add<S::ShotSignal>(world.NewEntity());
+        shot.ShootPoint = {0.0f, 5.5f, 0.2f};
+        shot.Target = view.Transform;
+        shot.TargetPosition = view.Transform->GetPosition();
+        shot.TargetEntity = world.PackEntity(enemy);
+    }
+}
+
+void BM_CrowdedGameFrame(benchmark::State& state) {
+    Crowd crowd;
+    Engine::Log::SetTerminalEnabled(false);
+    App::GameHarness game(crowd.Content());
+    if (!game.Boot() || !game.RunUntil([&] { return game.ScreenShown("StartScreen"); }, 10.0)) {
+        state.SkipWithError("the game could not be started");
+        return;
+    }
+    game.Advance(0.5);
+    game.Click("StartScreen");
+    game.Advance(40.0); // every wave out, the crowd at and on the wall
+    Ecs::World* world = nullptr;
+    for (auto* startup : game.GetRuntime().GetScenes().FindObjectsOfType<Modules::Root::ECS::EcsStartup>())
+        if (!world) world = startup->GetWorld();
+    if (!world) {
+        state.SkipWithError("no game world");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) {
+        KeepArrowsFlying(*world, 50);
+        game.GetRuntime().Frame();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        KeepArrowsFlying(*world, 50);
+        state.ResumeTiming();
+        game.GetRuntime().Frame();
+    }
+    namespace E = Modules::RP::Enemy::Components;
+    namespace I = Modules::RP::InteractionObject::Components;
+    state.counters["enemies"] = world->GetPool<E::Enemy>().Count();
+    state.counters["climbing"] = world->GetPool<I::Climbing>().Count();
+    state.counters["ladders"] = world->GetPool<I::Ladder>().Count();
+    state.counters["arrows_flying"] =
+        world->Filter<Ecs::Inc<Modules::RP::Shooting::Components::Bullet>,
+                      Ecs::Exc<Modules::RP::Shooting::Components::InPoolTag>>()
+            .Count();
+}
+BENCHMARK(BM_CrowdedGameFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
