@@ -2,15 +2,15 @@
 
 namespace Modules::App {
 namespace {
-Engine::AssetLoader* current = nullptr;
+Engine::AssetLoader* currentAssetLoader = nullptr;
 }
 
 void SetAssetLoader(Engine::AssetLoader* loader) {
-    current = loader;
+    currentAssetLoader = loader;
 }
 
 Engine::AssetLoader* GetAssetLoader() {
-    return current;
+    return currentAssetLoader;
 }
 
 } // namespace Modules::App

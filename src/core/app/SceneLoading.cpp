@@ -6,19 +6,19 @@
 
 namespace Modules::App {
 namespace {
-Engine::SceneLoader* current = nullptr;
+Engine::SceneLoader* currentSceneLoader = nullptr;
 }
 
-void SetSceneLoader(Engine::SceneLoader* loader) { current = loader; }
+void SetSceneLoader(Engine::SceneLoader* loader) { currentSceneLoader = loader; }
 
-Engine::SceneLoader* GetSceneLoader() { return current; }
+Engine::SceneLoader* GetSceneLoader() { return currentSceneLoader; }
 
 bool LoadBuildScene(int buildIndex) {
-    if (!current) {
+    if (!currentSceneLoader) {
         Engine::Log::Error("no scene loader: cannot load scene " + std::to_string(buildIndex));
         return false;
     }
-    return current->LoadScene(buildIndex, Engine::LoadSceneMode::Single);
+    return currentSceneLoader->LoadScene(buildIndex, Engine::LoadSceneMode::Single);
 }
 
 } // namespace Modules::App

@@ -112,6 +112,11 @@ Geometry Collect(const NavMeshSurface& surface) {
     return geometry;
 }
 
+} // namespace
+
+// Named rather than file-local: RecastNavBackend::Impl holds it.
+namespace RecastNavDetail {
+
 // One baked surface: its Detour mesh and the query that searches it.
 struct Baked {
     NavMeshSurface* Surface = nullptr;
@@ -127,6 +132,11 @@ struct Baked {
         dtFreeNavMesh(Mesh);
     }
 };
+
+} // namespace RecastNavDetail
+
+namespace {
+using RecastNavDetail::Baked;
 
 // Recast's intermediate products, freed together however far a bake got.
 struct Intermediates {

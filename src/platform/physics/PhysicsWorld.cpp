@@ -97,12 +97,21 @@ struct Body {
     }
 };
 
+// A ray or sweep hit before it becomes a RaycastHit.
+struct RawHit {
+    ColliderEntry* Entry = nullptr;
+    float Fraction = 0.0f;
+    glm::vec3 Point{0.0f};
+    glm::vec3 Normal{0.0f};
+};
+
 } // namespace Detail
 
 using Detail::Body;
 using Detail::BodyFilter;
 using Detail::BodyKind;
 using Detail::ColliderEntry;
+using Detail::RawHit;
 using Detail::RigidbodyEntry;
 using Detail::ShapeKey;
 
@@ -176,14 +185,6 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
 Body* BodyOf(const btCollisionObject* object) {
     return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
 }
-
-// A ray or sweep hit before it becomes a RaycastHit.
-struct RawHit {
-    ColliderEntry* Entry = nullptr;
-    float Fraction = 0.0f;
-    glm::vec3 Point{0.0f};
-    glm::vec3 Normal{0.0f};
-};
 
 bool QueryAccepts(const Body& body, uint32_t mask, bool triggers) {
     if (!triggers && body.Filter.Trigger) return false;

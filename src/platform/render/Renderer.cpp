@@ -148,6 +148,11 @@ void main() {
 }
 )";
 
+} // namespace
+
+// Named rather than file-local: Renderer::Gpu holds these.
+namespace RendererDetail {
+
 // A buffer object refilled every frame; grows, never shrinks.
 struct StreamBuffer {
     GLuint Id = 0;
@@ -168,6 +173,12 @@ struct GpuMesh {
     GLsizei IndexCount = 0;
     bool Closed = false;
 };
+
+} // namespace RendererDetail
+
+namespace {
+using RendererDetail::StreamBuffer;
+using RendererDetail::GpuMesh;
 
 void FloatAttribute(GLuint index, int components, GLsizei stride, std::size_t offset, GLuint divisor) {
     glEnableVertexAttribArray(index);

@@ -7,7 +7,7 @@
 
 namespace Engine {
 namespace {
-constexpr double kTimeEpsilon = 1e-7; // see Clock: frame times are sums of deltas
+constexpr double kInvokeTimeEpsilon = 1e-7; // see Clock: frame times are sums of deltas
 } // namespace
 
 void InvokeScheduler::Schedule(Component& target, std::string name, Call call, double delay,
@@ -60,7 +60,7 @@ void InvokeScheduler::Run() {
     std::vector<std::size_t> due;
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         const Entry& entry = _entries[i];
-        if (!entry.Cancelled && entry.Due <= now + kTimeEpsilon) due.push_back(i);
+        if (!entry.Cancelled && entry.Due <= now + kInvokeTimeEpsilon) due.push_back(i);
     }
     std::sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
         const Entry& x = _entries[a];
@@ -78,7 +78,7 @@ void InvokeScheduler::Run() {
         if (target->IsMarkedForDestruction()) continue;
         if (_entries[index].Repeat > 0.0) {
             _entries[index].Due += _entries[index].Repeat;
-            if (_entries[index].Due <= now + kTimeEpsilon) _entries[index].Due = now + _entries[index].Repeat;
+            if (_entries[index].Due <= now + kInvokeTimeEpsilon) _entries[index].Due = now + _entries[index].Repeat;
         } else {
             _entries[index].Cancelled = true; // a one-shot call is no longer pending while it runs
         }

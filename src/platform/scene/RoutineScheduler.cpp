@@ -11,7 +11,7 @@
 namespace Engine {
 namespace {
 // Frame times are sums of deltas; a wait due this little later still ends (see Clock).
-constexpr double kTimeEpsilon = 1e-7;
+constexpr double kRoutineTimeEpsilon = 1e-7;
 
 std::string Describe(const std::exception_ptr& error) {
     try {
@@ -155,7 +155,7 @@ bool RoutineScheduler::IsReady(const Entry& entry) const {
     case Detail::RoutineWait::Kind::NextFrame:
         return clock.GetFrameCount() > entry.Frame;
     case Detail::RoutineWait::Kind::Seconds:
-        return clock.GetFrameTime() + kTimeEpsilon >= entry.Deadline;
+        return clock.GetFrameTime() + kRoutineTimeEpsilon >= entry.Deadline;
     case Detail::RoutineWait::Kind::Until:
         return !entry.Wait.Condition || entry.Wait.Condition();
     }

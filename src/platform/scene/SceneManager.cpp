@@ -10,7 +10,7 @@ namespace Engine {
 namespace {
 // Destroying can mark more objects (OnDestroy calling Destroy); this many rounds per phase at most.
 constexpr int kMaxDestroyRounds = 64;
-constexpr double kTimeEpsilon = 1e-7;
+constexpr double kDestroyTimeEpsilon = 1e-7;
 } // namespace
 
 SceneManager::SceneManager() {
@@ -357,7 +357,7 @@ void SceneManager::AssertNotInCallback(const SceneObject& object) const {
 void SceneManager::ProcessDestroyQueue() {
     const double now = Time::CurrentClock().GetFrameTime();
     for (std::size_t i = 0; i < _timedDestroys.size();) {
-        if (_timedDestroys[i].Due <= now + kTimeEpsilon) {
+        if (_timedDestroys[i].Due <= now + kDestroyTimeEpsilon) {
             _destroyQueue.push_back(_timedDestroys[i]);
             _timedDestroys.erase(_timedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
         } else {

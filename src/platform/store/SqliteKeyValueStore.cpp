@@ -54,6 +54,11 @@ OpenResult FromSqlite(sqlite3* db, int code, const std::string& what) {
     return IsDamageCode(code) ? Damaged(message) : Unusable(what + ": " + message);
 }
 
+} // namespace
+
+// Named rather than file-local: SqliteKeyValueStore::Database holds it.
+namespace SqliteStoreDetail {
+
 // Owns one prepared statement.
 class Statement {
 public:
@@ -73,6 +78,11 @@ public:
 private:
     sqlite3_stmt* _stmt = nullptr;
 };
+
+} // namespace SqliteStoreDetail
+
+namespace {
+using SqliteStoreDetail::Statement;
 
 int Prepare(sqlite3* db, const char* sql, Statement& out, unsigned flags = 0) {
     sqlite3_stmt* stmt = nullptr;

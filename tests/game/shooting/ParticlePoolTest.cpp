@@ -11,7 +11,7 @@ namespace {
 using namespace ShootingTest;
 using C::ParticleType;
 
-void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
+void ExpectParticleNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -123,7 +123,7 @@ TEST(ParticlePool, EffectsArePlacedByKindDetachedAndPlayed) {
             Engine::ParticleSystem& system = stage.System(effect);
             EXPECT_EQ(system.GetSceneObject().GetParent(), nullptr);
             EXPECT_TRUE(system.IsPlaying());
-            ExpectNear(system.GetTransform().GetPosition(), c.position);
+            ExpectParticleNear(system.GetTransform().GetPosition(), c.position);
             // An explosion keeps its rotation: authored (none) when new, its last one when reused.
             const bool kept = c.type == ParticleType::Explosion && round == 1;
             ExpectSameRotation(

@@ -17,7 +17,7 @@ constexpr ObjectId SourceA{1, 1};
 constexpr ObjectId SourceB{2, 1};
 constexpr ObjectId SourceAReused{1, 2}; // same slot as A, later generation
 
-PlaySettings Settings(std::shared_ptr<const AudioClip> clip, float pitch = 1.0f, bool loop = false) {
+PlaySettings SilentSettings(std::shared_ptr<const AudioClip> clip, float pitch = 1.0f, bool loop = false) {
     PlaySettings s;
     s.Clip = std::move(clip);
     s.Pitch = pitch;
@@ -43,7 +43,7 @@ TEST_P(SilentPlayback, EndsAfterLengthOverPitchUnlessLooping) {
     const PlaybackCase& c = GetParam();
     SilentAudioBackend backend;
     auto clip = std::make_shared<AudioClip>("clip", c.Length);
-    backend.Play(SourceA, Settings(clip, c.Pitch, c.Loop));
+    backend.Play(SourceA, SilentSettings(clip, c.Pitch, c.Loop));
     EXPECT_EQ(backend.IsPlaying(SourceA), c.PlayingAtStart);
     ASSERT_EQ(c.Steps.size(), c.PlayingAfter.size());
     for (std::size_t i = 0; i < c.Steps.size(); ++i) {
@@ -98,9 +98,9 @@ TEST(SilentAudioBackend, PlayingAgainRestartsTheMainPlayback) {
     SilentAudioBackend backend;
     auto first = std::make_shared<AudioClip>("first", 1.0f);
     auto second = std::make_shared<AudioClip>("second", 1.0f);
-    backend.Play(SourceA, Settings(first));
+    backend.Play(SourceA, SilentSettings(first));
     backend.Advance(0.8);
-    backend.Play(SourceA, Settings(second));
+    backend.Play(SourceA, SilentSettings(second));
     EXPECT_EQ(backend.GetClip(SourceA), second.get());
     EXPECT_FLOAT_EQ(backend.GetTime(SourceA), 0.0f);
     backend.Advance(0.5);
@@ -112,18 +112,18 @@ TEST(SilentAudioBackend, OneShotsLayerOverTheMainPlaybackAndDoNotCountAsPlaying)
     SilentAudioBackend backend;
     auto music = std::make_shared<AudioClip>("music", 2.0f);
     auto shot = std::make_shared<AudioClip>("shot", 0.3f);
-    backend.PlayOneShot(SourceA, Settings(shot));
+    backend.PlayOneShot(SourceA, SilentSettings(shot));
     EXPECT_FALSE(backend.IsPlaying(SourceA));
     EXPECT_EQ(backend.GetOneShotCount(SourceA), 1);
 
-    backend.Play(SourceA, Settings(music));
-    backend.PlayOneShot(SourceA, Settings(shot, 1.0f, /*loop*/ true)); // one-shots never loop
+    backend.Play(SourceA, SilentSettings(music));
+    backend.PlayOneShot(SourceA, SilentSettings(shot, 1.0f, /*loop*/ true)); // one-shots never loop
     EXPECT_EQ(backend.GetOneShotCount(SourceA), 2) << "starting the main playback keeps the one-shots";
     backend.Advance(0.31);
     EXPECT_EQ(backend.GetOneShotCount(SourceA), 0);
     EXPECT_TRUE(backend.IsPlaying(SourceA));
 
-    backend.PlayOneShot(SourceA, Settings(shot));
+    backend.PlayOneShot(SourceA, SilentSettings(shot));
     backend.Stop(SourceA);
     EXPECT_FALSE(backend.IsPlaying(SourceA));
     EXPECT_EQ(backend.GetOneShotCount(SourceA), 0) << "Stop ends the one-shots too";
@@ -132,8 +132,8 @@ TEST(SilentAudioBackend, OneShotsLayerOverTheMainPlaybackAndDoNotCountAsPlaying)
 TEST(SilentAudioBackend, SourcesAreTrackedApartByObjectIdAndGeneration) {
     SilentAudioBackend backend;
     auto clip = std::make_shared<AudioClip>("clip", 1.0f);
-    backend.Play(SourceA, Settings(clip));
-    backend.Play(SourceB, Settings(clip));
+    backend.Play(SourceA, SilentSettings(clip));
+    backend.Play(SourceB, SilentSettings(clip));
     EXPECT_FALSE(backend.IsPlaying(SourceAReused));
     backend.Release(SourceA);
     EXPECT_FALSE(backend.IsPlaying(SourceA));
@@ -145,19 +145,19 @@ TEST(SilentAudioBackend, RecordsEveryStartWithWhetherItWasAudible) {
     SilentAudioBackend backend;
     auto click = std::make_shared<AudioClip>("click", 0.1f);
     auto empty = std::make_shared<AudioClip>("empty", 0.0f);
-    PlaySettings quiet = Settings(click);
+    PlaySettings quiet = SilentSettings(click);
     quiet.Volume = 0.0f;
-    PlaySettings muted = Settings(click);
+    PlaySettings muted = SilentSettings(click);
     muted.Mute = true;
 
-    backend.Play(SourceA, Settings(click));
+    backend.Play(SourceA, SilentSettings(click));
     backend.Advance(0.5);
     backend.PlayOneShot(SourceB, quiet);
     backend.Play(SourceB, muted);
     backend.SetMuted(true);
-    backend.Play(SourceA, Settings(click));
+    backend.Play(SourceA, SilentSettings(click));
     backend.SetMuted(false);
-    backend.Play(SourceA, Settings(empty)); // ends at once, but it was started
+    backend.Play(SourceA, SilentSettings(empty)); // ends at once, but it was started
 
     const auto& history = backend.History();
     ASSERT_EQ(history.size(), 5u);
@@ -182,7 +182,7 @@ TEST(SilentAudioBackend, TheHistoryKeepsTheLatestStarts) {
     SilentAudioBackend backend;
     const std::size_t total = SilentAudioBackend::HistoryCapacity + 5;
     for (std::size_t i = 0; i < total; ++i)
-        backend.PlayOneShot(SourceA, Settings(std::make_shared<AudioClip>("c" + std::to_string(i), 1.0f)));
+        backend.PlayOneShot(SourceA, SilentSettings(std::make_shared<AudioClip>("c" + std::to_string(i), 1.0f)));
     EXPECT_EQ(backend.History().size(), SilentAudioBackend::HistoryCapacity);
     EXPECT_EQ(backend.History().front().Clip, "c5");
     EXPECT_EQ(backend.History().back().Clip, "c" + std::to_string(total - 1));

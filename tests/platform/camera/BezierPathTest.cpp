@@ -2,15 +2,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "CameraTestSupport.h"
 #include "platform/camera/BezierPath.h"
 
 namespace {
 
 using Engine::BezierPath;
 
-MATCHER_P2(NearVec, expected, tolerance, "") {
-    return glm::length(glm::vec3(arg) - glm::vec3(expected)) <= tolerance;
-}
+using CameraTestSupport::NearVec;
 
 // Two cubic segments: an arch from (0,0,0) to (3,0,0), then another to (6,0,0).
 const std::vector<glm::vec3> kArches = {{0, 0, 0},  {0, 2, 0},  {3, 2, 0}, {3, 0, 0},

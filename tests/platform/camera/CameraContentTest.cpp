@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "CameraTestSupport.h"
 #include "platform/camera/CameraDirector.h"
 #include "platform/camera/Registration.h"
 #include "platform/content/ContentDatabase.h"
@@ -16,9 +17,7 @@ namespace {
 
 using namespace Engine;
 
-MATCHER_P2(NearVec, expected, tolerance, "") {
-    return glm::length(glm::vec3(arg) - glm::vec3(expected)) <= tolerance;
-}
+using CameraTestSupport::NearVec;
 
 const ComponentRegistry& Registry() {
     static const ComponentRegistry* registry = [] {
@@ -29,7 +28,7 @@ const ComponentRegistry& Registry() {
     return *registry;
 }
 
-std::string Rig(const std::string& chase) {
+std::string RigJson(const std::string& chase) {
     return R"({"kind": "template", "children": [
         {"name": "Main Camera", "tag": "MainCamera",
          "components": [{"type": "Camera", "FieldOfView": 50, "NearClipPlane": 0.5, "FarClipPlane": 200}]},
@@ -41,7 +40,7 @@ std::string Rig(const std::string& chase) {
 
 TEST(CameraContent, VirtualCamerasFollowAndLookAtWhatTheirPathsName) {
     TempContentRoot root;
-    root.Write("templates/rig.json", Rig(R"("Priority": 30, "Follow": "../Target", "LookAt": "../Target",
+    root.Write("templates/rig.json", RigJson(R"("Priority": 30, "Follow": "../Target", "LookAt": "../Target",
         "FollowOffset": [0, 4, -6], "Damping": 0, "LookAtDamping": 0, "FieldOfView": 35)"));
     ContentDatabase content(root.Root(), Registry());
     SceneManager scenes;
@@ -90,7 +89,7 @@ TEST(CameraContent, RefusalsNameTheirPointer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Chase);
         TempContentRoot root;
-        root.Write("templates/rig.json", Rig(c.Chase));
+        root.Write("templates/rig.json", RigJson(c.Chase));
         ContentDatabase content(root.Root(), Registry());
         ContentErrors errors;
         EXPECT_EQ(content.LoadTemplate("templates/rig", errors), nullptr);

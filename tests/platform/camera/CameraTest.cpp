@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "CameraTestSupport.h"
 #include "platform/camera/Camera.h"
 #include "platform/scene/Rotation.h"
 #include "platform/scene/SceneManager.h"
@@ -15,11 +16,9 @@ namespace {
 using Engine::Bounds;
 using Engine::Camera;
 
-MATCHER_P2(NearVec, expected, tolerance, "") {
-    return glm::length(glm::vec3(arg) - glm::vec3(expected)) <= tolerance;
-}
+using CameraTestSupport::NearVec;
 
-struct Rig {
+struct CameraRig {
     Engine::SceneManager Scenes;
     Engine::Scene& Scene = Scenes.CreateScene("Main");
     Camera& Make(glm::vec3 position, glm::vec3 euler, float fov = 60.0f, int width = 1080,
@@ -52,7 +51,7 @@ TEST(CameraConversions, ScreenToWorldAndBackRoundTrips) {
         {0.0f, 0.0f, 1.0f}, {540.0f, 960.0f, 10.0f}, {1000.0f, 100.0f, 3.5f}, {1.0f, 1900.0f, 250.0f}};
     for (const Placement& p : kPlacements) {
         SCOPED_TRACE(p.Name);
-        Rig rig;
+        CameraRig rig;
         Camera& camera = rig.Make(p.Position, p.Euler, p.Fov, p.Width, p.Height);
         for (const glm::vec3& screen : screens) {
             const glm::vec3 world = camera.ScreenToWorldPoint(screen);
@@ -69,7 +68,7 @@ TEST(CameraConversions, ScreenPointsAgreeWithTheProjectionMatrix) {
     const glm::vec3 worlds[] = {{0.5f, 1.0f, 9.0f}, {-3.0f, 2.0f, 20.0f}, {4.0f, -6.0f, 14.0f}};
     for (const Placement& p : kPlacements) {
         SCOPED_TRACE(p.Name);
-        Rig rig;
+        CameraRig rig;
         Camera& camera = rig.Make(p.Position, p.Euler, p.Fov, p.Width, p.Height);
         for (const glm::vec3& local : worlds) {
             const glm::vec3 world = camera.GetTransform().TransformPoint(local); // in front of the camera
@@ -84,7 +83,7 @@ TEST(CameraConversions, ScreenPointsAgreeWithTheProjectionMatrix) {
 }
 
 TEST(CameraConversions, PixelsStartTopLeftWithYDown) {
-    Rig rig;
+    CameraRig rig;
     Camera& camera = rig.Make({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 90.0f, 1000, 2000);
     // With a 90 degree vertical field of view, the top edge at depth 10 is 10 units up.
     const float halfWidth = 10.0f * camera.GetAspect();
@@ -102,7 +101,7 @@ TEST(CameraConversions, PixelsStartTopLeftWithYDown) {
 TEST(CameraConversions, RaysStartOnTheNearPlaneAndPassThroughTheScreenPoint) {
     for (const Placement& p : kPlacements) {
         SCOPED_TRACE(p.Name);
-        Rig rig;
+        CameraRig rig;
         Camera& camera = rig.Make(p.Position, p.Euler, p.Fov, p.Width, p.Height);
         const Engine::Transform& t = camera.GetTransform();
         const Engine::Ray center = camera.ScreenPointToRay({p.Width * 0.5f, p.Height * 0.5f});
@@ -136,7 +135,7 @@ TEST(CameraFrustum, BoxesInsideOrCrossingAreVisibleOthersAreNot) {
         {"around the camera", {{0.0f, 0.0f, 0.0f}, glm::vec3(50.0f)}, true},
     };
     for (const Placement& p : kPlacements) {
-        Rig rig;
+        CameraRig rig;
         Camera& camera = rig.Make(p.Position, p.Euler, 60.0f, 1000, 1000);
         camera.FarClipPlane = 100.0f;
         const glm::mat4 cameraToWorld = camera.GetTransform().GetLocalToWorldMatrix();
@@ -151,7 +150,7 @@ TEST(CameraFrustum, BoxesInsideOrCrossingAreVisibleOthersAreNot) {
 }
 
 TEST(CameraMain, PrefersTheTaggedCameraAndFallsBackToAnyEnabledOne) {
-    Rig rig;
+    CameraRig rig;
     EXPECT_EQ(Camera::Main(), nullptr);
     Camera& plain = rig.Make({}, {});
     EXPECT_EQ(Camera::Main(), &plain);

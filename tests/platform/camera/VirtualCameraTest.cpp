@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "CameraTestSupport.h"
 #include "platform/camera/CameraDirector.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/Rotation.h"
@@ -15,12 +16,10 @@ namespace {
 using Engine::Camera;
 using Engine::VirtualCamera;
 
-MATCHER_P2(NearVec, expected, tolerance, "") {
-    return glm::length(glm::vec3(arg) - glm::vec3(expected)) <= tolerance;
-}
+using CameraTestSupport::NearVec;
 
-struct Rig {
-    Rig() : Scene(Scenes.CreateScene("Main")), FrameLoop(Scenes, Config()), Director(FrameLoop) {
+struct DirectorRig {
+    DirectorRig() : Scene(Scenes.CreateScene("Main")), FrameLoop(Scenes, Config()), Director(FrameLoop) {
         Engine::SceneObject& object = Scenes.CreateObject("Main Camera");
         object.SetTag(Camera::kMainCameraTag);
         MainCamera = &object.AddComponent<Camera>();
@@ -56,7 +55,7 @@ struct Rig {
 };
 
 TEST(VirtualCameras, TheLiveOneIsTheHighestPriorityEnabledOneAndTiesGoToTheLatest) {
-    Rig rig;
+    DirectorRig rig;
     VirtualCamera& a = rig.MakeVirtual("A", 10, {1.0f, 0.0f, 0.0f});
     VirtualCamera& b = rig.MakeVirtual("B", 10, {2.0f, 0.0f, 0.0f});
     VirtualCamera& c = rig.MakeVirtual("C", 5, {3.0f, 0.0f, 0.0f});
@@ -114,7 +113,7 @@ TEST(VirtualCameras, FollowingSnapsFirstThenDampsIndependentlyOfFrameRate) {
 }
 
 TEST(VirtualCameras, LookAtTurnsTowardTheTargetWithItsOwnDamping) {
-    Rig rig;
+    DirectorRig rig;
     Engine::Transform& target = rig.MakeTarget({0.0f, 0.0f, 10.0f});
     VirtualCamera& camera = rig.MakeVirtual("V", 10);
     camera.LookAt = &target;
@@ -131,7 +130,7 @@ TEST(VirtualCameras, LookAtTurnsTowardTheTargetWithItsOwnDamping) {
 }
 
 TEST(VirtualCameras, TheDirectorRunsAfterLateUpdateAndAReEnabledCameraSnaps) {
-    Rig rig;
+    DirectorRig rig;
     Engine::Transform& target = rig.MakeTarget({0.0f, 0.0f, 0.0f});
     struct Mover : Engine::Component {
         void LateUpdate() override { GetTransform().Translate({1.0f, 0.0f, 0.0f}, Engine::Space::World); }
@@ -152,7 +151,7 @@ TEST(VirtualCameras, TheDirectorRunsAfterLateUpdateAndAReEnabledCameraSnaps) {
 }
 
 TEST(VirtualCameras, ADestroyedFollowTargetLeavesTheCameraWhereItIs) {
-    Rig rig;
+    DirectorRig rig;
     Engine::Transform& target = rig.MakeTarget({4.0f, 0.0f, 0.0f});
     VirtualCamera& camera = rig.MakeVirtual("V", 10);
     camera.Follow = &target;

@@ -59,7 +59,7 @@ std::optional<CurveData> ReadCurve(ObjectReader& root, ContentErrors& errors) {
     return data;
 }
 
-const ComponentRegistry& Registry() {
+const ComponentRegistry& DocumentRegistry() {
     static const ComponentRegistry* registry = [] {
         auto* made = new ComponentRegistry();
         ContentTest::RegisterTestTypes(*made);
@@ -85,7 +85,7 @@ TEST(AssetDocuments, AreReadOnceMadeOncePerAddressAndShared) {
     root.Write("curves/ramp.json", kRamp);
     root.Write("templates/plotter.json", PlotterTemplate("curves/ramp"));
     root.Write("config/chart.json", R"({"kind": "asset", "type": "Chart", "_curve": "curves/ramp"})");
-    ContentDatabase content(root.Root(), Registry());
+    ContentDatabase content(root.Root(), DocumentRegistry());
     SceneManager manager;
     manager.CreateScene("Main");
     const int madeBefore = Curve::Made;
@@ -118,7 +118,7 @@ TEST(AssetDocuments, AreReadOnceMadeOncePerAddressAndShared) {
 TEST(AssetDocuments, ARefusalIsRememberedAndMakesNothing) {
     TempContentRoot root;
     root.Write("curves/bent.json", R"({"kind": "curve", "points": []})");
-    ContentDatabase content(root.Root(), Registry());
+    ContentDatabase content(root.Root(), DocumentRegistry());
     const int madeBefore = Curve::Made;
     const int readsBefore = reads;
 
@@ -162,7 +162,7 @@ TEST_P(AssetDocumentRefusals, NameTheFileAndPointer) {
     const RefusalCase& c = GetParam();
     TempContentRoot root;
     for (const auto& [file, text] : c.Files) root.Write(file, text);
-    ContentDatabase content(root.Root(), Registry());
+    ContentDatabase content(root.Root(), DocumentRegistry());
     ContentErrors errors;
     const bool loaded = c.LoadAsAsset ? content.LoadAsset(c.Address, errors) != nullptr
                                       : content.LoadTemplate(c.Address, errors) != nullptr;
@@ -220,7 +220,7 @@ TEST(AssetDocuments, ValidationChecksEveryDocumentOfTheKindWithoutMakingIt) {
     root.Write("notes.json", R"({"kind": "notes"})");
     const int madeBefore = Curve::Made;
 
-    const ContentErrors errors = ValidateContentRoot(root.Root(), Registry());
+    const ContentErrors errors = ValidateContentRoot(root.Root(), DocumentRegistry());
 
     ASSERT_EQ(errors.Items().size(), 2u) << errors.Format();
     EXPECT_EQ(errors.Items()[0].File, "curves/bad.json");
@@ -233,9 +233,9 @@ TEST(AssetDocuments, ValidationChecksEveryDocumentOfTheKindWithoutMakingIt) {
 }
 
 TEST(AssetDocuments, RegistryDescribesTheKind) {
-    EXPECT_NE(Registry().Describe().find("Curve (asset, documents of kind \"curve\")"), std::string::npos);
-    EXPECT_EQ(Registry().FindDocumentKind("curve"), Registry().Find("Curve"));
-    EXPECT_EQ(Registry().FindDocumentKind("asset"), nullptr);
+    EXPECT_NE(DocumentRegistry().Describe().find("Curve (asset, documents of kind \"curve\")"), std::string::npos);
+    EXPECT_EQ(DocumentRegistry().FindDocumentKind("curve"), DocumentRegistry().Find("Curve"));
+    EXPECT_EQ(DocumentRegistry().FindDocumentKind("asset"), nullptr);
 }
 
 } // namespace

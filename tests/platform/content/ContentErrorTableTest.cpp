@@ -15,7 +15,7 @@ using namespace ContentTest;
 
 enum class Load { Template, Asset, Scene, Build };
 
-struct Expected {
+struct ExpectedTableError {
     std::string File;
     std::string Pointer;
     std::string Message; // fragment of the message
@@ -26,7 +26,7 @@ struct Case {
     std::map<std::string, std::string> Files; // relative path -> text
     Load What;
     std::string Address;
-    std::vector<Expected> Errors; // every error the load reports, in order
+    std::vector<ExpectedTableError> Errors; // every error the load reports, in order
 };
 
 // A template "t" with the given object members around a root object named "Root".

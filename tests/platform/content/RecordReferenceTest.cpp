@@ -31,7 +31,7 @@ public:
     std::vector<Entry> _entries;
 };
 
-const ComponentRegistry& Registry() {
+const ComponentRegistry& RecordRegistry() {
     static const ComponentRegistry* registry = [] {
         auto* made = new ComponentRegistry();
         ContentTest::RegisterTestTypes(*made);
@@ -66,7 +66,7 @@ TEST(RecordReferences, ResolveInsideEachCopyWithTheirValues) {
     root.Write("templates/rig.json", kRig);
     root.Write("templates/pair.json", R"({"kind": "template", "children": [
         {"template": "templates/rig", "name": "A"}, {"template": "templates/rig", "name": "B"}]})");
-    ContentDatabase content(root.Root(), Registry());
+    ContentDatabase content(root.Root(), RecordRegistry());
     SceneManager manager;
     manager.CreateScene("Main");
     ContentErrors errors;
@@ -96,7 +96,7 @@ TEST(RecordReferences, ResolveInsideEachCopyWithTheirValues) {
 TEST(RecordReferences, AbsentFieldsHoldNothing) {
     TempContentRoot root;
     root.Write("templates/rig.json", RigTemplate(R"("enabled": true)"));
-    ContentDatabase content(root.Root(), Registry());
+    ContentDatabase content(root.Root(), RecordRegistry());
     SceneManager manager;
     manager.CreateScene("Main");
     ContentErrors errors;
@@ -107,23 +107,23 @@ TEST(RecordReferences, AbsentFieldsHoldNothing) {
     EXPECT_TRUE(built->_entries.empty());
 }
 
-struct RefusalCase {
+struct RecordRefusalCase {
     std::string Name;
     std::string Fields; // of the Rig component
     std::string Pointer;
     std::string Message; // fragment
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* out) {
+void PrintTo(const RecordRefusalCase& c, std::ostream* out) {
     *out << c.Name;
 }
 
-class RecordReferenceRefusals : public testing::TestWithParam<RefusalCase> {};
+class RecordReferenceRefusals : public testing::TestWithParam<RecordRefusalCase> {};
 
 TEST_P(RecordReferenceRefusals, AreReportedAtTheirPointer) {
     TempContentRoot root;
     root.Write("templates/rig.json", RigTemplate(GetParam().Fields));
-    ContentDatabase content(root.Root(), Registry());
+    ContentDatabase content(root.Root(), RecordRegistry());
     ContentErrors errors;
     EXPECT_EQ(content.LoadTemplate("templates/rig", errors), nullptr);
     ASSERT_EQ(errors.Items().size(), 1u) << errors.Format();
@@ -136,21 +136,21 @@ TEST_P(RecordReferenceRefusals, AreReportedAtTheirPointer) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RecordReferenceRefusals,
     testing::Values(
-        RefusalCase{"TransformPathNamesNothing", R"("_follow": "Body/Hed")", "/_follow",
+        RecordRefusalCase{"TransformPathNamesNothing", R"("_follow": "Body/Hed")", "/_follow",
                     R"(object path "Body/Hed" does not resolve: "Body" has no child named "Hed")"},
-        RefusalCase{"TransformPathNotAPath", R"("_follow": 5)", "/_follow", "got 5"},
-        RefusalCase{"UnknownRecordMember", R"("_entries": [{"id": 1, "wieght": 2, "object": "Body"}])",
+        RecordRefusalCase{"TransformPathNotAPath", R"("_follow": 5)", "/_follow", "got 5"},
+        RecordRefusalCase{"UnknownRecordMember", R"("_entries": [{"id": 1, "wieght": 2, "object": "Body"}])",
                     "/_entries/0/wieght", R"(unknown field "wieght")"},
-        RefusalCase{"MissingRequiredValue", R"("_entries": [{"object": "Body"}])", "/_entries/0/id",
+        RecordRefusalCase{"MissingRequiredValue", R"("_entries": [{"object": "Body"}])", "/_entries/0/id",
                     R"(missing required field "id")"},
-        RefusalCase{"ValueOutOfRange", R"("_entries": [{"id": 100, "object": "Body"}])", "/_entries/0/id",
+        RecordRefusalCase{"ValueOutOfRange", R"("_entries": [{"id": 100, "object": "Body"}])", "/_entries/0/id",
                     "expected an integer in [0, 99], got 100"},
-        RefusalCase{"ObjectWithoutTheComponent", R"("_entries": [{"id": 1, "object": "Plain"}])",
+        RecordRefusalCase{"ObjectWithoutTheComponent", R"("_entries": [{"id": 1, "object": "Plain"}])",
                     "/_entries/0", R"("Plain" has no Health component)"},
-        RefusalCase{"TypeNotOfTheRecord", R"("_entries": [{"id": 1, "object": "Body", "type": "Mover"}])",
+        RecordRefusalCase{"TypeNotOfTheRecord", R"("_entries": [{"id": 1, "object": "Body", "type": "Mover"}])",
                     "/_entries/0/type", "a Mover is not a Health"},
-        RefusalCase{"NotAList", R"("_entries": {"id": 1, "object": "Body"})", "/_entries",
+        RecordRefusalCase{"NotAList", R"("_entries": {"id": 1, "object": "Body"})", "/_entries",
                     "expected an array"}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<RecordRefusalCase>& info) { return info.param.Name; });
 
 } // namespace

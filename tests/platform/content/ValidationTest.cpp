@@ -9,13 +9,13 @@ namespace {
 using namespace Engine;
 using namespace ContentTest;
 
-struct Expected {
+struct ExpectedValidationError {
     std::string File;
     std::string Pointer;
     std::string Message; // fragment
 };
 
-void ExpectErrors(const ContentErrors& errors, const std::vector<Expected>& expected) {
+void ExpectErrors(const ContentErrors& errors, const std::vector<ExpectedValidationError>& expected) {
     ASSERT_EQ(errors.Items().size(), expected.size()) << errors.Format();
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const ContentError& got = errors.Items()[i];
@@ -36,12 +36,12 @@ TEST(Validation, SampleContentIsClean) {
 }
 
 TEST(Validation, ReportsEveryErrorOfABrokenFolderOnce) {
-    const std::vector<Expected> common = {
+    const std::vector<ExpectedValidationError> common = {
         {"build.json", "/extra", R"(unknown field "extra")"},
         {"config/game.json", "/_palette", R"(cannot load asset "config/missing")"},
         {"config/missing", "", "no content document at"},
     };
-    const auto rest = [](const std::string& knownKinds) -> std::vector<Expected> {
+    const auto rest = [](const std::string& knownKinds) -> std::vector<ExpectedValidationError> {
         return {
             {"nokind.json", "/kind", R"(missing required field "kind")"},
             {"notes.json", "/kind", R"(unknown document kind "notes" (known kinds: )" + knownKinds + ")"},
@@ -56,9 +56,9 @@ TEST(Validation, ReportsEveryErrorOfABrokenFolderOnce) {
         };
     };
 
-    std::vector<Expected> withoutLevels = common;
+    std::vector<ExpectedValidationError> withoutLevels = common;
     withoutLevels.push_back({"level.json", "/kind", R"(unknown document kind "level")"});
-    for (Expected& e : rest("template, asset, scene, build, layers")) withoutLevels.push_back(e);
+    for (ExpectedValidationError& e : rest("template, asset, scene, build, layers")) withoutLevels.push_back(e);
     ExpectErrors(ValidateContentRoot(Data("broken"), Registry()), withoutLevels);
 
     // Game modules add kinds of their own.
@@ -67,9 +67,9 @@ TEST(Validation, ReportsEveryErrorOfABrokenFolderOnce) {
         if (document.Root.value("waves", 0) < 5)
             errors.Add(document.File, "/waves", "a level needs at least 5 waves");
     };
-    std::vector<Expected> withLevels = common;
+    std::vector<ExpectedValidationError> withLevels = common;
     withLevels.push_back({"level.json", "/waves", "a level needs at least 5 waves"});
-    for (Expected& e : rest("template, asset, scene, build, layers, level")) withLevels.push_back(e);
+    for (ExpectedValidationError& e : rest("template, asset, scene, build, layers, level")) withLevels.push_back(e);
     ExpectErrors(ValidateContentRoot(Data("broken"), Registry(), options), withLevels);
 }
 

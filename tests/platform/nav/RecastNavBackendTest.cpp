@@ -18,12 +18,12 @@ namespace {
 
 using Engine::NavMeshAgent;
 
-constexpr float kFrame = 0.02f;
+constexpr float kBackendFrame = 0.02f;
 constexpr float kFloorHalf = 10.0f; // the floor spans -10..10 on x and z, its top at y = 0
 
-Engine::ClockConfig Frames() {
+Engine::ClockConfig BackendFrames() {
     Engine::ClockConfig config;
-    config.FrameTime = kFrame;
+    config.FrameTime = kBackendFrame;
     return config;
 }
 
@@ -36,7 +36,7 @@ struct BackendGuard {
 // A 20 x 20 m floor carrying the surface; walls and other boxes go below it.
 struct RecastWorld {
     RecastWorld()
-        : Guard(Backend), Scene(Manager.CreateScene("Main", 1)), FrameLoop(Manager, Frames()),
+        : Guard(Backend), Scene(Manager.CreateScene("Main", 1)), FrameLoop(Manager, BackendFrames()),
           Driver(FrameLoop), Floor(Manager.CreateObject("Floor")),
           Surface(Floor.AddComponent<Engine::NavMeshSurface>()) {
         Box(Floor, {0, -0.5f, 0}, {2 * kFloorHalf, 1, 2 * kFloorHalf});
@@ -80,7 +80,7 @@ struct RecastWorld {
     Engine::NavMeshSurface& Surface;
 };
 
-glm::vec3 PositionOf(const NavMeshAgent& agent) {
+glm::vec3 AgentPosition(const NavMeshAgent& agent) {
     return agent.GetTransform().GetPosition();
 }
 
@@ -93,10 +93,10 @@ constexpr float kCell = 0.2f; // the mesh's cell size: edges are that exact
 
 // Walks the agent until it stops moving (or `frames` run out); returns every position it took.
 std::vector<glm::vec3> Walk(RecastWorld& w, NavMeshAgent& agent, int frames) {
-    std::vector<glm::vec3> track{PositionOf(agent)};
+    std::vector<glm::vec3> track{AgentPosition(agent)};
     for (int i = 0; i < frames; ++i) {
         w.Tick();
-        track.push_back(PositionOf(agent));
+        track.push_back(AgentPosition(agent));
         if (i > 5 && glm::length(agent.GetVelocity()) == 0.0f) break;
     }
     return track;
@@ -125,13 +125,13 @@ TEST(RecastNavigation, AgentWalksAroundAWallAtItsSpeedAndArrives) {
         const glm::vec3 p = track[i];
         ASSERT_FALSE(std::abs(p.x) <= 0.5f && std::abs(p.z) <= 6.0f) << "inside the wall at step " << i;
         ASSERT_NEAR(p.y, 0.0f, 0.15f) << "off the floor at step " << i;
-        ASSERT_LE(glm::length(p - track[i - 1]), speed * kFrame + 1e-3f) << "too fast at step " << i;
+        ASSERT_LE(glm::length(p - track[i - 1]), speed * kBackendFrame + 1e-3f) << "too fast at step " << i;
     }
-    EXPECT_LT(Flat(PositionOf(agent), goal), 0.05f);
+    EXPECT_LT(Flat(AgentPosition(agent), goal), 0.05f);
     EXPECT_NEAR(agent.GetRemainingDistance(), 0.0f, 0.05f);
     EXPECT_TRUE(agent.HasPath()); // arrival keeps the path
     // The walk took about as long as the path at full speed (no dawdling).
-    EXPECT_LT(static_cast<float>(track.size()) * kFrame * speed, around + 3.0f);
+    EXPECT_LT(static_cast<float>(track.size()) * kBackendFrame * speed, around + 3.0f);
 }
 
 TEST(RecastNavigation, SameSceneWalksTheSameWay) {
@@ -170,7 +170,7 @@ TEST(RecastNavigation, AgentsArePlacedOnTheMeshOrReportedOff) {
         EXPECT_EQ(agent.IsOnNavMesh(), c.OnMesh);
         w.Tick(3);
         EXPECT_EQ(agent.IsOnNavMesh(), c.OnMesh);
-        const glm::vec3 p = PositionOf(agent);
+        const glm::vec3 p = AgentPosition(agent);
         if (c.OnMesh) {
             EXPECT_NEAR(p.y, 0.0f, 0.15f);
             // Inside the floor less the agent radius.
@@ -207,13 +207,13 @@ TEST(RecastNavigation, DestinationsOffTheMeshAreClampedOrRefused) {
         w.Box({0, 1.5f, 0}, {1, 3, 12});
         ASSERT_TRUE(w.Surface.BuildNavMesh());
         NavMeshAgent& agent = w.Agent({-5, 0, 0});
-        const glm::vec3 start = PositionOf(agent);
+        const glm::vec3 start = AgentPosition(agent);
         ASSERT_EQ(agent.SetDestination(c.Target), c.Accepted);
         if (!c.Accepted) {
             EXPECT_FALSE(agent.HasPath());
             EXPECT_EQ(capture.Count("too far from any navigation mesh"), 1);
             w.Tick(10);
-            EXPECT_EQ(PositionOf(agent), start);
+            EXPECT_EQ(AgentPosition(agent), start);
             continue;
         }
         // The destination is the closest point of the mesh: on it, and no further than needed.
@@ -225,7 +225,7 @@ TEST(RecastNavigation, DestinationsOffTheMeshAreClampedOrRefused) {
         EXPECT_LE(std::abs(destination.z), kFloorHalf);
         EXPECT_LT(glm::length(destination - c.Target), glm::length(start - c.Target));
         Walk(w, agent, 1000);
-        EXPECT_LT(glm::length(PositionOf(agent) - destination), 0.05f);
+        EXPECT_LT(glm::length(AgentPosition(agent) - destination), 0.05f);
         EXPECT_TRUE(agent.IsOnNavMesh());
     }
 }
@@ -264,12 +264,12 @@ TEST(RecastNavigation, ObstacleBlocksTheGapInAWall) {
         ASSERT_TRUE(agent.SetDestination(goal));
         const std::vector<glm::vec3> track = Walk(w, agent, 1000);
         if (c.Crosses) {
-            EXPECT_LT(Flat(PositionOf(agent), goal), 0.05f);
+            EXPECT_LT(Flat(AgentPosition(agent), goal), 0.05f);
         } else {
             // The far side is unreachable: the agent goes to the closest point on its own side.
             EXPECT_LT(agent.GetDestination().x, 0.0f);
             for (const glm::vec3& p : track) ASSERT_LT(p.x, 0.0f);
-            EXPECT_LT(glm::length(PositionOf(agent) - agent.GetDestination()), 0.05f);
+            EXPECT_LT(glm::length(AgentPosition(agent) - agent.GetDestination()), 0.05f);
         }
     }
 }
@@ -288,15 +288,15 @@ TEST(RecastNavigation, DisabledAgentIsLeftWhereTheGamePutsIt) {
     for (const glm::vec3 at : {glm::vec3(1, 1.5f, 2), glm::vec3(0, 20, 0)}) {
         agent.GetTransform().SetPosition(at);
         w.Tick(5);
-        EXPECT_EQ(PositionOf(agent), at);
+        EXPECT_EQ(AgentPosition(agent), at);
     }
 
     agent.GetTransform().SetPosition({1, 1.5f, 2});
     agent.enabled = true; // lands on the floor below, without a path
     EXPECT_TRUE(agent.IsOnNavMesh());
     EXPECT_FALSE(agent.HasPath());
-    EXPECT_NEAR(PositionOf(agent).y, 0.0f, 0.15f);
-    EXPECT_NEAR(PositionOf(agent).x, 1.0f, 0.05f);
+    EXPECT_NEAR(AgentPosition(agent).y, 0.0f, 0.15f);
+    EXPECT_NEAR(AgentPosition(agent).x, 1.0f, 0.05f);
 }
 
 TEST(RecastNavigation, BoxesAreSolidWithAWalkableTop) {
@@ -306,9 +306,9 @@ TEST(RecastNavigation, BoxesAreSolidWithAWalkableTop) {
     ASSERT_TRUE(w.Surface.BuildNavMesh());
     NavMeshAgent& inside = w.Agent({0, 0.5f, 0});
     ASSERT_TRUE(inside.IsOnNavMesh());
-    EXPECT_NEAR(PositionOf(inside).y, 3.0f, 0.15f); // on the top, not on the floor inside
+    EXPECT_NEAR(AgentPosition(inside).y, 3.0f, 0.15f); // on the top, not on the floor inside
     NavMeshAgent& beside = w.Agent({-5, 0, 0});
-    EXPECT_NEAR(PositionOf(beside).y, 0.0f, 0.15f);
+    EXPECT_NEAR(AgentPosition(beside).y, 0.0f, 0.15f);
 }
 
 TEST(RecastNavigation, OnlyCollidersOnTheSurfaceLayersAreWalkable) {
@@ -339,7 +339,7 @@ TEST(RecastNavigation, SurfaceWithoutWalkableCollidersBuildsNothing) {
     NavMeshAgent& agent = w.Agent({0, 0, 0});
     EXPECT_FALSE(agent.IsOnNavMesh());
     w.Tick(3);
-    EXPECT_EQ(PositionOf(agent), glm::vec3(0, 0, 0));
+    EXPECT_EQ(AgentPosition(agent), glm::vec3(0, 0, 0));
 }
 
 } // namespace

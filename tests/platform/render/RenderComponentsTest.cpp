@@ -17,7 +17,7 @@ namespace {
 using Engine::PrimitiveType;
 using RenderTest::World;
 
-MATCHER_P2(NearVec, expected, tolerance, "") {
+MATCHER_P2(NearPosition, expected, tolerance, "") {
     return glm::length(glm::vec3(arg) - glm::vec3(expected)) <= tolerance;
 }
 
@@ -92,8 +92,8 @@ TEST(MeshRendererBounds, FollowTheObjectsWorldPlacement) {
         auto& renderer = object.AddComponent<Engine::MeshRenderer>();
         renderer.Mesh = c.Mesh;
         const Engine::Bounds bounds = renderer.GetBounds();
-        EXPECT_THAT(bounds.Center, NearVec(c.Center, 1e-4f));
-        EXPECT_THAT(bounds.Extents, NearVec(c.Extents, 1e-4f));
+        EXPECT_THAT(bounds.Center, NearPosition(c.Center, 1e-4f));
+        EXPECT_THAT(bounds.Extents, NearPosition(c.Extents, 1e-4f));
     }
 }
 
@@ -188,7 +188,7 @@ TEST(TrailRenderer, GrowsPastItsFirstRingAndForgetsItsPointsWhenSwitchedOff) {
     rig.Trail->enabled = true;
     rig.Step({6, 6, 6});
     ASSERT_EQ(rig.Trail->GetPointCount(), 1);
-    EXPECT_THAT(rig.Trail->GetPoint(0).Position, NearVec(glm::vec3(6, 6, 6), 0.0f));
+    EXPECT_THAT(rig.Trail->GetPoint(0).Position, NearPosition(glm::vec3(6, 6, 6), 0.0f));
 }
 
 TEST(TrailRenderer, NarrowsAndFadesFromStartToEndAndBoundsItsRibbon) {
@@ -202,8 +202,8 @@ TEST(TrailRenderer, NarrowsAndFadesFromStartToEndAndBoundsItsRibbon) {
     EXPECT_FLOAT_EQ(trail.GetWidthAt(0.0f), 0.4f);
     EXPECT_FLOAT_EQ(trail.GetWidthAt(0.5f), 0.25f);
     EXPECT_FLOAT_EQ(trail.GetWidthAt(2.0f), 0.1f);
-    EXPECT_THAT(trail.GetColorAt(0.0f), NearVec(glm::vec4(0.5f, 1, 0, 1), 1e-6f));
-    EXPECT_THAT(trail.GetColorAt(0.5f), NearVec(glm::vec4(0.5f, 0.5f, 0, 0.5f), 1e-6f));
+    EXPECT_THAT(trail.GetColorAt(0.0f), NearPosition(glm::vec4(0.5f, 1, 0, 1), 1e-6f));
+    EXPECT_THAT(trail.GetColorAt(0.5f), NearPosition(glm::vec4(0.5f, 0.5f, 0, 0.5f), 1e-6f));
 
     trail.Time = 10.0f;
     trail.MinVertexDistance = 0.0f;
@@ -211,8 +211,8 @@ TEST(TrailRenderer, NarrowsAndFadesFromStartToEndAndBoundsItsRibbon) {
     rig.Step({3, 1, 0});
     trail.GetTransform().SetPosition({0, 4, 0}); // not recorded yet: the bounds still reach it
     const Engine::Bounds bounds = trail.GetBounds();
-    EXPECT_THAT(bounds.GetMin(), NearVec(glm::vec3(-2.2f, -0.2f, -0.2f), 1e-5f));
-    EXPECT_THAT(bounds.GetMax(), NearVec(glm::vec3(3.2f, 4.2f, 0.2f), 1e-5f));
+    EXPECT_THAT(bounds.GetMin(), NearPosition(glm::vec3(-2.2f, -0.2f, -0.2f), 1e-5f));
+    EXPECT_THAT(bounds.GetMax(), NearPosition(glm::vec3(3.2f, 4.2f, 0.2f), 1e-5f));
 }
 
 TEST(RenderContent, MaterialsAndRenderersAreReadFromContentAndShared) {
@@ -241,7 +241,7 @@ TEST(RenderContent, MaterialsAndRenderersAreReadFromContentAndShared) {
     EXPECT_FLOAT_EQ(trail->Time, 0.25f);
     EXPECT_FLOAT_EQ(trail->StartWidth, 0.5f);
     EXPECT_FLOAT_EQ(trail->EndWidth, Engine::TrailRenderer().EndWidth) << "absent fields keep the defaults";
-    EXPECT_THAT(trail->GetColorAt(0.0f), NearVec(glm::vec4(0.2f, 0.4f, 0.6f, 0.5f), 1e-6f));
+    EXPECT_THAT(trail->GetColorAt(0.0f), NearPosition(glm::vec4(0.2f, 0.4f, 0.6f, 0.5f), 1e-6f));
     const auto* light = first->Find("Sun")->GetComponent<Engine::DirectionalLight>();
     ASSERT_NE(light, nullptr);
     EXPECT_FLOAT_EQ(light->Intensity, 1.5f);

@@ -26,7 +26,9 @@ std::atomic<long> g_allocations{0};
 } // namespace
 
 #if RAMPART_COUNT_ALLOCATIONS
-// The replacement allocator pairs malloc with free on purpose.
+// The replacement allocator pairs malloc with free on purpose (for the rest of this file only: in a
+// unity build, other files follow in the same translation unit).
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 // Counts C++ allocations while a test asks for it (the test program's own operator new).
@@ -148,3 +150,8 @@ TEST_F(SteadyFrames, DrawingChangesNothingInTheScenes) {
 }
 
 } // namespace
+
+#if RAMPART_COUNT_ALLOCATIONS
+#pragma GCC diagnostic pop
+#endif
+#undef RAMPART_COUNT_ALLOCATIONS

@@ -16,7 +16,7 @@ using TweenTest::AngleBetween;
 using TweenTest::NearVec;
 using TweenTest::World;
 
-struct TimingCase {
+struct TweenTimingCase {
     const char* Name;
     float Duration;
     float Delay;
@@ -24,11 +24,11 @@ struct TimingCase {
 };
 
 TEST(TweenTiming, EndsOnTheFrameItsTimeIsUpAtSixtyFramesPerSecond) {
-    const TimingCase cases[] = {
+    const TweenTimingCase cases[] = {
         {"one second", 1.0f, 0.0f, 60}, {"half second", 0.5f, 0.0f, 30}, {"tenth", 0.1f, 0.0f, 6},
         {"zero", 0.0f, 0.0f, 1},        {"delayed", 0.5f, 0.5f, 60},     {"delayed zero", 0.0f, 0.25f, 15},
     };
-    for (const TimingCase& c : cases) {
+    for (const TweenTimingCase& c : cases) {
         SCOPED_TRACE(c.Name);
         World w;
         Engine::Transform& t = w.Make("Mover");
