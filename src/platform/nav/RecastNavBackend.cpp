@@ -154,6 +154,77 @@ struct Intermediates {
     }
 };
 
+// Baked Detour data by everything that went into the bake: baking the same level again (a replay, an
+// obstacle gone again) takes the stored result instead of minutes of Recast work. Bakes are
+// deterministic, so a stored result is exactly what baking again would give.
+class BakeCache {
+public:
+    static constexpr std::size_t kCapacity = 8;
+
+    // Appends raw bytes of `value` to a key.
+    template <class T> static void Add(std::string& key, const T& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof(T));
+    }
+    template <class T> static void AddAll(std::string& key, const std::vector<T>& values) {
+        Add(key, values.size());
+        if (!values.empty()) key.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+    }
+
+    // The stored data for `key`, or nullptr.
+    const std::vector<unsigned char>* Find(const std::string& key, int& polygons) const {
+        for (const Entry& entry : _entries) {
+            if (entry.Key != key) continue;
+            polygons = entry.Polygons;
+            return &entry.Data;
+        }
+        return nullptr;
+    }
+    // Stores a bake's data, dropping the oldest beyond the capacity.
+    void Store(std::string key, const unsigned char* data, int size, int polygons) {
+        if (_entries.size() >= kCapacity) _entries.erase(_entries.begin());
+        _entries.push_back({std::move(key), std::vector<unsigned char>(data, data + size), polygons});
+    }
+
+    static BakeCache& Instance() {
+        static BakeCache cache;
+        return cache;
+    }
+
+private:
+    struct Entry {
+        std::string Key;
+        std::vector<unsigned char> Data;
+        int Polygons = 0;
+    };
+    std::vector<Entry> _entries;
+};
+
+// A Detour mesh and query over a copy of baked data; nullptr (logged by the caller) on failure.
+std::unique_ptr<Baked> MeshFrom(NavMeshSurface& surface, const unsigned char* bytes, int size, int polygons,
+                                const char*& failure) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!data) {
+        failure = "the Detour mesh";
+        return nullptr;
+    }
+    std::copy(bytes, bytes + size, data);
+    auto baked = std::make_unique<Baked>();
+    baked->Surface = &surface;
+    baked->Mesh = dtAllocNavMesh();
+    if (!baked->Mesh || dtStatusFailed(baked->Mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        failure = "the Detour mesh";
+        return nullptr;
+    }
+    baked->Query = dtAllocNavMeshQuery();
+    if (!baked->Query || dtStatusFailed(baked->Query->init(baked->Mesh, 2048))) {
+        failure = "the Detour query";
+        return nullptr;
+    }
+    baked->Polygons = polygons;
+    return baked;
+}
+
 struct Located {
     Baked* Surface = nullptr;
     dtPolyRef Poly = 0;
@@ -163,11 +234,33 @@ struct Located {
 } // namespace
 
 struct RecastNavBackend::Impl {
+    // An agent's path as last planned, kept while its destination, its place and the meshes hold.
+    struct Path {
+        bool Valid = false;
+        uint64_t Meshes = 0;             // MeshRevision it was planned on
+        glm::vec3 Destination{0.0f};     // the agent's destination it leads to
+        glm::vec3 Left{0.0f};            // where the agent was left after the last update
+        std::vector<glm::vec3> Corners;  // from Left on
+    };
+    struct AgentEntry {
+        NavMeshAgent* Agent = nullptr;
+        Path Planned;
+    };
+
     std::vector<std::unique_ptr<Baked>> Surfaces; // in the order they were first baked
     std::vector<NavMeshObstacle*> Obstacles;      // in the order they were added
-    std::vector<NavMeshAgent*> Agents;            // in the order they were added
+    std::vector<AgentEntry> Agents;               // in the order they were added
     bool ObstaclesChanged = false;
+    uint64_t MeshRevision = 0; // changes whenever a mesh is baked or removed
+    int Plans = 0;             // paths planned by updates (diagnostics, tests)
+    std::vector<glm::vec3> Corners; // scratch for an update's path
     dtQueryFilter Filter;
+
+    AgentEntry* EntryOf(const NavMeshAgent& agent) {
+        for (AgentEntry& entry : Agents)
+            if (entry.Agent == &agent) return &entry;
+        return nullptr;
+    }
 
     Impl() {
         Filter.setIncludeFlags(kWalkFlag);
@@ -252,6 +345,7 @@ struct RecastNavBackend::Impl {
     // Bakes every surface again (obstacles changed); a surface that no longer bakes loses its mesh.
     void RebakeAll() {
         ObstaclesChanged = false;
+        ++MeshRevision;
         std::vector<std::unique_ptr<Baked>> rebuilt;
         for (auto& baked : Surfaces)
             if (std::unique_ptr<Baked> fresh = Bake(*baked->Surface)) rebuilt.push_back(std::move(fresh));
@@ -303,6 +397,34 @@ std::unique_ptr<Baked> RecastNavBackend::Impl::Bake(NavMeshSurface& surface) {
         Log::Error(where + ": navigation mesh baking failed at " + step + "; no navigation mesh built");
         return nullptr;
     };
+
+    // Everything the bake reads, as the key of a stored result.
+    std::string key;
+    BakeCache::AddAll(key, geometry.Vertices);
+    BakeCache::AddAll(key, geometry.Triangles);
+    BakeCache::Add(key, geometry.SolidFootprints.size());
+    for (const auto& outline : geometry.SolidFootprints) BakeCache::AddAll(key, outline);
+    BakeCache::AddAll(key, geometry.SolidHeights);
+    BakeCache::Add(key, config.walkableSlopeAngle);
+    BakeCache::Add(key, config.walkableHeight);
+    BakeCache::Add(key, config.walkableClimb);
+    BakeCache::Add(key, config.walkableRadius);
+    BakeCache::Add(key, surface.AgentHeight);
+    BakeCache::Add(key, surface.AgentRadius);
+    for (const NavMeshObstacle* obstacle : Obstacles) {
+        const Bounds bounds = obstacle->GetBounds();
+        BakeCache::Add(key, bounds.GetMin());
+        BakeCache::Add(key, bounds.GetMax());
+    }
+    int storedPolygons = 0;
+    if (const std::vector<unsigned char>* stored = BakeCache::Instance().Find(key, storedPolygons)) {
+        const char* failure = nullptr;
+        std::unique_ptr<Baked> baked = MeshFrom(surface, stored->data(), static_cast<int>(stored->size()),
+                                                storedPolygons, failure);
+        if (!baked) return failed(failure);
+        return baked;
+    }
+
 
     parts.Solid = rcAllocHeightfield();
     if (!parts.Solid || !rcCreateHeightfield(&context, *parts.Solid, config.width, config.height, config.bmin,
@@ -405,6 +527,7 @@ std::unique_ptr<Baked> RecastNavBackend::Impl::Bake(NavMeshSurface& surface) {
     if (!baked->Query || dtStatusFailed(baked->Query->init(baked->Mesh, 2048)))
         return failed("the Detour query");
     baked->Polygons = parts.Polys->npolys;
+    BakeCache::Instance().Store(std::move(key), data, dataSize, baked->Polygons);
     return baked;
 }
 
@@ -414,6 +537,7 @@ RecastNavBackend::~RecastNavBackend() = default;
 
 bool RecastNavBackend::BuildSurface(NavMeshSurface& surface) {
     std::unique_ptr<Baked> baked = _impl->Bake(surface);
+    ++_impl->MeshRevision;
     auto& list = _impl->Surfaces;
     const auto existing =
         std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry->Surface == &surface; });
@@ -430,6 +554,7 @@ bool RecastNavBackend::BuildSurface(NavMeshSurface& surface) {
 }
 
 void RecastNavBackend::RemoveSurface(NavMeshSurface& surface) {
+    ++_impl->MeshRevision;
     auto& list = _impl->Surfaces;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const auto& entry) { return entry->Surface == &surface; }),
@@ -437,8 +562,11 @@ void RecastNavBackend::RemoveSurface(NavMeshSurface& surface) {
 }
 
 void RecastNavBackend::AddAgent(NavMeshAgent& agent) {
-    if (std::find(_impl->Agents.begin(), _impl->Agents.end(), &agent) == _impl->Agents.end())
-        _impl->Agents.push_back(&agent);
+    if (Impl::AgentEntry* entry = _impl->EntryOf(agent)) {
+        entry->Planned.Valid = false;
+    } else {
+        _impl->Agents.push_back({&agent, {}});
+    }
     if (_impl->ObstaclesChanged) _impl->RebakeAll();
     NavAgentState& state = StateOf(agent);
     state = {};
@@ -451,7 +579,9 @@ void RecastNavBackend::AddAgent(NavMeshAgent& agent) {
 }
 
 void RecastNavBackend::RemoveAgent(NavMeshAgent& agent) {
-    _impl->Agents.erase(std::remove(_impl->Agents.begin(), _impl->Agents.end(), &agent), _impl->Agents.end());
+    _impl->Agents.erase(std::remove_if(_impl->Agents.begin(), _impl->Agents.end(),
+                                       [&agent](const Impl::AgentEntry& e) { return e.Agent == &agent; }),
+                        _impl->Agents.end());
     NavAgentState& state = StateOf(agent);
     const glm::vec3 destination = state.Destination;
     state = {};
@@ -475,6 +605,7 @@ bool RecastNavBackend::SetDestination(NavMeshAgent& agent, glm::vec3 target) {
     NavAgentState& state = StateOf(agent);
     state.HasPath = true;
     state.Destination = to.Point;
+    if (Impl::AgentEntry* entry = _impl->EntryOf(agent)) entry->Planned.Valid = false;
     float length = 0.0f;
     for (size_t i = 1; i < corners.size(); ++i) length += glm::length(corners[i] - corners[i - 1]);
     state.RemainingDistance = length;
@@ -517,13 +648,20 @@ void RecastNavBackend::RemoveObstacle(NavMeshObstacle& obstacle) {
 void RecastNavBackend::Update(float dt) {
     if (_impl->ObstaclesChanged) _impl->RebakeAll();
     if (!(dt > 0.0f)) return;
-    std::vector<glm::vec3> corners;
-    for (NavMeshAgent* agent : _impl->Agents) {
+    std::vector<glm::vec3>& corners = _impl->Corners;
+    for (Impl::AgentEntry& entry : _impl->Agents) {
+        NavMeshAgent* agent = entry.Agent;
+        Impl::Path& planned = entry.Planned;
         NavAgentState& state = StateOf(*agent);
         Transform& transform = agent->GetTransform();
         state.Velocity = glm::vec3(0.0f);
+        const glm::vec3 here = transform.GetPosition();
+        // The last path still holds when nothing moved the agent, its destination or the meshes.
+        const bool keep = planned.Valid && planned.Meshes == _impl->MeshRevision && planned.Left == here &&
+                          planned.Destination == state.Destination;
+        planned.Valid = false;
         Located from;
-        if (!_impl->Locate(transform.GetPosition(), kAgentSearch, from)) {
+        if (!_impl->Locate(here, kAgentSearch, from)) {
             state.OnNavMesh = false;
             state.RemainingDistance = 0.0f;
             continue;
@@ -534,25 +672,52 @@ void RecastNavBackend::Update(float dt) {
         state.RemainingDistance = 0.0f;
         if (!state.HasPath) continue;
 
-        Located to;
-        if (!_impl->Locate(state.Destination, kTargetSearch, to) || !_impl->Plan(from, to, corners)) continue;
+        if (keep && !planned.Corners.empty()) {
+            corners.assign(planned.Corners.begin(), planned.Corners.end());
+            corners.front() = start;
+        } else {
+            Located to;
+            if (!_impl->Locate(state.Destination, kTargetSearch, to) || !_impl->Plan(from, to, corners))
+                continue;
+            ++_impl->Plans;
+        }
+        // Remembered as planned; a move below trims the corners it passed.
+        const auto remember = [&](glm::vec3 left, std::size_t passed) {
+            planned.Valid = true;
+            planned.Meshes = _impl->MeshRevision;
+            planned.Destination = state.Destination;
+            planned.Left = transform.GetPosition();
+            planned.Corners.clear();
+            planned.Corners.push_back(left);
+            if (passed + 1 < corners.size())
+                planned.Corners.insert(planned.Corners.end(),
+                                       corners.begin() + static_cast<std::ptrdiff_t>(passed + 1), corners.end());
+        };
         float length = 0.0f;
         for (size_t i = 1; i < corners.size(); ++i) length += glm::length(corners[i] - corners[i - 1]);
         state.RemainingDistance = length;
         const float stopAt = std::max(agent->StoppingDistance, 0.0f);
-        if (agent->IsStopped || length <= stopAt) continue;
+        if (agent->IsStopped || length <= stopAt) {
+            remember(start, 0);
+            continue;
+        }
 
         // Walk the corners as far as this frame's step allows.
         float budget = std::min(std::max(agent->Speed, 0.0f) * dt, length - stopAt);
-        if (!(budget > 0.0f)) continue;
+        if (!(budget > 0.0f)) {
+            remember(start, 0);
+            continue;
+        }
         const float travel = budget;
         glm::vec3 position = start;
+        std::size_t passed = 0; // the last corner reached
         for (size_t i = 1; i < corners.size() && budget > 0.0f; ++i) {
             const glm::vec3 leg = corners[i] - position;
             const float legLength = glm::length(leg);
             if (legLength <= budget) {
                 position = corners[i];
                 budget -= legLength;
+                passed = i;
             } else {
                 position += leg * (budget / legLength);
                 budget = 0.0f;
@@ -567,7 +732,12 @@ void RecastNavBackend::Update(float dt) {
         state.RemainingDistance = std::max(length - travel, 0.0f);
         const glm::vec3 flat(moved.x, 0.0f, moved.z);
         if (agent->UpdateRotation && glm::length(flat) > 1e-6f) transform.SetForward(glm::normalize(flat));
+        remember(position, passed);
     }
+}
+
+int RecastNavBackend::GetPlanCount() const {
+    return _impl->Plans;
 }
 
 bool RecastNavBackend::FindClosestPoint(glm::vec3 point, glm::vec3 halfExtents, glm::vec3& closest) {

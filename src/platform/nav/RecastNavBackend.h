@@ -7,8 +7,9 @@
 // the agent's radius, height, slope and climb come from the surface.
 // Agents: an enabled agent is placed on the nearest mesh within 2 m sideways and 4 m up or down of its
 // object (the object is moved onto the mesh); with none it reports IsOnNavMesh false and stays put.
-// Each update it walks its path (re-planned from where it stands) at Speed, stops StoppingDistance
-// short, and is put back onto the mesh after the move. A destination off the mesh but within 5 m
+// Each update it walks its path at Speed, stops StoppingDistance short, and is put back onto the mesh
+// after the move. The path is planned again only when the destination was set, the meshes were baked
+// or the agent was moved by anything but its own walk; otherwise it goes on along the corners left. A destination off the mesh but within 5 m
 // sideways and 4 m up or down becomes the closest point on the mesh; a destination in a part of the
 // mesh the agent cannot reach becomes the closest reachable point (GetDestination reports the point the
 // path leads to). A destination further away is refused: SetDestination returns false with a warning
@@ -16,8 +17,7 @@
 // Limitations: sphere and capsule colliders are not walkable geometry; obstacles always carve (there is
 // no local avoidance), whatever their Carve flag; no acceleration or turning speed; agents do not avoid
 // each other; a moved obstacle counts only at the next bake; a bake again after obstacles change that
-// fails (logged) leaves that surface without a mesh until its next BuildNavMesh; paths are planned
-// again every frame (fine for tens of agents on small levels). Main thread only.
+// fails (logged) leaves that surface without a mesh until its next BuildNavMesh. Main thread only.
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -48,6 +48,8 @@ public:
     bool FindClosestPoint(glm::vec3 point, glm::vec3 halfExtents, glm::vec3& closest);
     // The number of polygons baked for the surface (0 when it holds no mesh; diagnostics, tests).
     int GetPolygonCount(const NavMeshSurface& surface) const;
+    // Paths planned by updates so far (diagnostics, tests).
+    int GetPlanCount() const;
 
 private:
     struct Impl;

@@ -66,6 +66,26 @@ struct ColliderEntry {
     bool LocalDirty = false;
     int Layer = 0;
     bool Trigger = false;
+    // The attached rigid body as last looked up, valid while the revisions it was found at hold.
+    RigidbodyEntry* Attached = nullptr;
+    uint64_t AttachedMembership = 0;
+    uint64_t AttachedHierarchy = ~0ull;
+    // What Local was worked out from; unchanged inputs skip the work.
+    ColliderGeometry SyncedGeometry;
+    const Body* SyncedTarget = nullptr;
+    uint64_t SyncedOriginVersion = ~0ull;
+};
+
+// The rigid body settings last handed to Bullet.
+struct RigidSettings {
+    BodyKind Kind = BodyKind::Static;
+    RigidbodyConstraints Constraints = RigidbodyConstraints::None;
+    float Mass = 0.0f;
+    float Drag = 0.0f;
+    float AngularDrag = 0.0f;
+    bool UseGravity = false;
+    glm::vec3 Gravity{0.0f};
+    friend bool operator==(const RigidSettings&, const RigidSettings&) = default;
 };
 
 struct RigidbodyEntry {
@@ -75,6 +95,9 @@ struct RigidbodyEntry {
     bool Placed = false;
     glm::vec3 SyncedPosition{0.0f};
     glm::quat SyncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    uint64_t SyncedVersion = ~0ull; // the transform's world version when last placed
+    RigidSettings Applied;
+    bool SettingsApplied = false;
     bool MassWarned = false;
 };
 
@@ -86,8 +109,13 @@ struct Body {
     std::vector<ColliderEntry*> Children;      // in joining order = compound child order
     bool ShapeDirty = true;
     bool InWorld = false;
+    // A lone trigger collider's body uses its shape itself rather than a one-child compound (far
+    // cheaper pairs); its world transform then includes the child's local placement.
+    bool Direct = false;
+    uint64_t MovedAt = 0; // the step before which its Bullet placement or shape last changed
     BodyFilter Filter;
     glm::vec3 VelocityBefore{0.0f}; // linear velocity as the step began
+    uint64_t PlacedVersion = ~0ull; // a standalone body: its transform's world version when placed
 
     btRigidBody* AsRigid() const { return Rigid ? static_cast<btRigidBody*>(Object.get()) : nullptr; }
     ColliderEntry* ChildAt(int index) const {
@@ -113,6 +141,7 @@ using Detail::BodyKind;
 using Detail::ColliderEntry;
 using Detail::RawHit;
 using Detail::RigidbodyEntry;
+using Detail::RigidSettings;
 using Detail::ShapeKey;
 
 namespace {
@@ -180,6 +209,13 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
     }
     }
     return std::make_unique<btSphereShape>(kMinExtent);
+}
+
+// True when two world geometries give the same shape and placement.
+bool SamePlacement(const ColliderGeometry& a, const ColliderGeometry& b) {
+    return a.Shape == b.Shape && a.Position == b.Position && a.Rotation == b.Rotation &&
+           a.HalfExtents == b.HalfExtents && a.Radius == b.Radius && a.HalfHeight == b.HalfHeight &&
+           a.Axis == b.Axis;
 }
 
 Body* BodyOf(const btCollisionObject* object) {
@@ -251,12 +287,35 @@ struct PhysicsWorld::Impl {
         bool Done = false;
     };
 
+    // One contact point of a step, tagged with its collider pair.
+    struct TouchPoint {
+        PairKey Key;
+        uint32_t Order = 0; // manifold order, to keep points of a pair in the order Bullet gave them
+        ContactPoint Point;
+    };
+    // The colliders of one pair touching this step; its points are Points[First, First + Count).
     struct Touch {
+        PairKey Key;
         ColliderEntry* A = nullptr;
         ColliderEntry* B = nullptr;
         float MinDistance = std::numeric_limits<float>::max();
-        std::vector<ContactPoint> Points;
+        std::size_t First = 0, Count = 0;
     };
+
+    // Skips the narrowphase of a pair that no dynamic body is in and whose sides did not move or change
+    // shape since it was last worked out: its contacts would come out the same. Dynamic pairs always run.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        const Body* a = BodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+        const Body* b = BodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        const PhysicsWorld* world = CurrentWorld();
+        if (pair.m_algorithm && a && b && world && a->Filter.Kind != BodyKind::Dynamic &&
+            b->Filter.Kind != BodyKind::Dynamic) {
+            const uint64_t step = world->_impl->Steps;
+            if (a->MovedAt != step && b->MovedAt != step) return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
 
     // Lets only pairs that can report or collide reach the narrowphase.
     struct PairFilter : btOverlapFilterCallback {
@@ -276,6 +335,7 @@ struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner)
         : Owner(owner), Dispatcher(&Configuration), World(&Dispatcher, &Broadphase, &Solver, &Configuration) {
         World.getPairCache()->setOverlapFilterCallback(&Filter);
+        Dispatcher.setNearCallback(&NearCallback);
         ApplySettings();
     }
 
@@ -362,6 +422,7 @@ struct PhysicsWorld::Impl {
         entry->Serial = NextSerial++;
         body._entry = entry.get();
         Rigidbodies.push_back(std::move(entry));
+        ++Membership;
     }
 
     void RemoveRigidbody(RigidbodyEntry& entry) {
@@ -378,6 +439,7 @@ struct PhysicsWorld::Impl {
         const auto it = std::find_if(Rigidbodies.begin(), Rigidbodies.end(),
                                      [&entry](const auto& e) { return e.get() == &entry; });
         Rigidbodies.erase(it);
+        ++Membership;
     }
 
     // --- bodies ---
@@ -457,6 +519,11 @@ struct PhysicsWorld::Impl {
         entry.ChildIndex = -1;
     }
 
+    // True when a body should use its only child's shape directly (see Body::Direct).
+    static bool WantsDirect(const Body& body, const BodyFilter& filter) {
+        return !body.Rigid && filter.Trigger && body.Children.size() == 1;
+    }
+
     // A new compound from the body's children (Bullet keeps pointers to the child shapes).
     void RebuildShape(Body& body) {
         const bool wasInWorld = body.InWorld;
@@ -468,8 +535,11 @@ struct PhysicsWorld::Impl {
             child.ChildIndex = static_cast<int>(i);
             child.LocalDirty = false;
         }
-        body.Object->setCollisionShape(compound.get());
+        body.Direct = WantsDirect(body, body.Filter);
+        body.Object->setCollisionShape(body.Direct ? body.Children.front()->Shape.get() : compound.get());
         body.Compound = std::move(compound);
+        body.PlacedVersion = ~0ull;
+        body.MovedAt = Steps;
         body.ShapeDirty = false;
         if (btRigidBody* rigid = body.AsRigid()) ApplyMass(body, *rigid);
         if (wasInWorld) AddToWorld(body);
@@ -518,6 +588,17 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
+    // FindAttached, remembered until a rigid body joins or leaves or any parent link changes.
+    RigidbodyEntry* AttachedOf(ColliderEntry& entry) const {
+        const uint64_t hierarchy = Transform::GetHierarchyRevision();
+        if (entry.AttachedMembership != Membership || entry.AttachedHierarchy != hierarchy) {
+            entry.Attached = FindAttached(*entry.Component);
+            entry.AttachedMembership = Membership;
+            entry.AttachedHierarchy = hierarchy;
+        }
+        return entry.Attached;
+    }
+
     // The origin of a body's compound: its rigid body's object, or its collider's object.
     static const Transform& OriginOf(const Body& body) {
         return body.Rigid ? body.Rigid->Component->GetTransform()
@@ -544,7 +625,7 @@ struct PhysicsWorld::Impl {
 
     void SyncCollider(ColliderEntry& entry) {
         const Collider& collider = *entry.Component;
-        RigidbodyEntry* rigid = FindAttached(collider);
+        RigidbodyEntry* rigid = AttachedOf(entry);
         const bool trigger = collider.IsTrigger;
         Body* target = nullptr;
         if (trigger || !rigid) {
@@ -567,12 +648,19 @@ struct PhysicsWorld::Impl {
             target->ShapeDirty = true;
         }
         const Transform& origin = OriginOf(*target);
-        const glm::quat inverse = glm::inverse(glm::normalize(origin.GetRotation()));
-        const btTransform local =
-            Pose(inverse * (geometry.Position - origin.GetPosition()), inverse * geometry.Rotation);
-        if (!(local == entry.Local)) {
-            entry.Local = local;
-            entry.LocalDirty = true;
+        const uint64_t originVersion = origin.GetWorldVersion();
+        if (target != entry.SyncedTarget || originVersion != entry.SyncedOriginVersion ||
+            !SamePlacement(geometry, entry.SyncedGeometry)) {
+            const glm::quat inverse = glm::inverse(glm::normalize(origin.GetRotation()));
+            const btTransform local =
+                Pose(inverse * (geometry.Position - origin.GetPosition()), inverse * geometry.Rotation);
+            if (!(local == entry.Local)) {
+                entry.Local = local;
+                entry.LocalDirty = true;
+            }
+            entry.SyncedGeometry = geometry;
+            entry.SyncedTarget = target;
+            entry.SyncedOriginVersion = originVersion;
         }
         entry.Layer = collider.GetSceneObject().GetLayer();
         entry.Trigger = trigger;
@@ -592,12 +680,16 @@ struct PhysicsWorld::Impl {
         return filter;
     }
 
-    // Shape, filter and placement of a body after its children were synced.
-    void FinishShape(Body& body, const BodyFilter& filter) {
+    // Shape, filter and placement of a body after its children were synced; true when the compound
+    // was rebuilt or a child moved in it.
+    bool FinishShape(Body& body, const BodyFilter& filter) {
         const bool refilter = !(filter == body.Filter);
         body.Filter = filter;
+        if (WantsDirect(body, filter) != body.Direct) body.ShapeDirty = true;
+        bool changed = false;
         if (body.ShapeDirty) {
             RebuildShape(body);
+            changed = true;
         } else {
             bool moved = false;
             for (std::size_t i = 0; i < body.Children.size(); ++i) {
@@ -608,23 +700,32 @@ struct PhysicsWorld::Impl {
                 moved = true;
             }
             if (moved) body.Compound->recalculateLocalAabb();
+            changed = moved;
         }
         // Pairs are filtered when they form; a changed filter needs fresh pairs.
         if (refilter) RemoveFromWorld(body);
+        return changed;
     }
 
     void FinishStandalone(ColliderEntry& entry) {
         Body& body = *entry.OwnBody;
         const Collider& collider = *entry.Component;
-        const RigidbodyEntry* rigid = FindAttached(collider);
+        const RigidbodyEntry* rigid = AttachedOf(entry);
         const ObjectId owner =
             rigid ? rigid->Component->GetObjectId() : collider.GetSceneObject().GetObjectId();
-        FinishShape(body, FilterOf(body, BodyKind::Static, entry.Trigger, rigid != nullptr, owner));
+        const bool reshaped =
+            FinishShape(body, FilterOf(body, BodyKind::Static, entry.Trigger, rigid != nullptr, owner));
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (entry.Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         body.Object->setCollisionFlags(flags);
         const Transform& transform = collider.GetTransform();
-        body.Object->setWorldTransform(Pose(transform.GetPosition(), transform.GetRotation()));
+        const uint64_t version = transform.GetWorldVersion();
+        if (reshaped || version != body.PlacedVersion) {
+            const btTransform pose = Pose(transform.GetPosition(), transform.GetRotation());
+            body.Object->setWorldTransform(body.Direct ? pose * body.Children.front()->Local : pose);
+            body.PlacedVersion = version;
+            body.MovedAt = Steps;
+        }
         AddToWorld(body);
     }
 
@@ -634,29 +735,35 @@ struct PhysicsWorld::Impl {
         btRigidBody& rigid = *body.AsRigid();
         const BodyKind kind = component.IsKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
         const BodyKind before = body.Filter.Kind;
-        FinishShape(body, FilterOf(body, kind, false, true, component.GetObjectId()));
+        const bool reshaped = FinishShape(body, FilterOf(body, kind, false, true, component.GetObjectId()));
+        if (reshaped) body.MovedAt = Steps;
         if (kind != before || !entry.Placed) {
             rigid.setLinearVelocity(btVector3(0, 0, 0));
             rigid.setAngularVelocity(btVector3(0, 0, 0));
         }
-        const auto has = [&component](RigidbodyConstraints flag) {
-            return HasFlag(component.Constraints, flag);
-        };
-        rigid.setLinearFactor(btVector3(has(RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-                                        has(RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-                                        has(RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f));
-        rigid.setAngularFactor(btVector3(has(RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
-                                         has(RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
-                                         has(RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f));
-        ApplyMass(body, rigid);
-        rigid.setDamping(std::clamp(component.Drag, 0.0f, 1.0f),
-                         std::clamp(component.AngularDrag, 0.0f, 1.0f));
-        rigid.setGravity(component.UseGravity && kind == BodyKind::Dynamic
-                             ? ToBt(Owner._settings.GetGravity())
-                             : btVector3(0, 0, 0));
+        // Bullet keeps what it was given: settings go again only when they changed.
+        RigidSettings settings;
+        settings.Kind = kind;
+        settings.Constraints = component.Constraints;
+        settings.Mass = component.Mass;
+        settings.Drag = component.Drag;
+        settings.AngularDrag = component.AngularDrag;
+        settings.UseGravity = component.UseGravity;
+        settings.Gravity = Owner._settings.GetGravity();
+        if (reshaped || !entry.SettingsApplied || !(settings == entry.Applied)) {
+            ApplyRigidSettings(entry, settings);
+            entry.Applied = settings;
+            entry.SettingsApplied = true;
+        }
 
         // Kinematic bodies follow their transform; dynamic ones only when the game moved (teleported) them.
         const Transform& transform = component.GetTransform();
+        const uint64_t version = transform.GetWorldVersion();
+        if (entry.Placed && kind == before && version == entry.SyncedVersion) {
+            AddToWorld(body);
+            return;
+        }
+        body.MovedAt = Steps;
         const glm::vec3 position = transform.GetPosition();
         const glm::quat rotation = transform.GetRotation();
         const btTransform pose = Pose(position, rotation);
@@ -672,7 +779,30 @@ struct PhysicsWorld::Impl {
         entry.Placed = true;
         entry.SyncedPosition = position;
         entry.SyncedRotation = rotation;
+        entry.SyncedVersion = version;
         AddToWorld(body);
+    }
+
+    // Factors, mass, damping and gravity of a rigid body.
+    void ApplyRigidSettings(RigidbodyEntry& entry, const RigidSettings& settings) {
+        Body& body = *entry.Own;
+        Rigidbody& component = *entry.Component;
+        btRigidBody& rigid = *body.AsRigid();
+        const BodyKind kind = settings.Kind;
+        const auto has = [&component](RigidbodyConstraints flag) {
+            return HasFlag(component.Constraints, flag);
+        };
+        rigid.setLinearFactor(btVector3(has(RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+                                        has(RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+                                        has(RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f));
+        rigid.setAngularFactor(btVector3(has(RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+                                         has(RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+                                         has(RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f));
+        ApplyMass(body, rigid);
+        rigid.setDamping(std::clamp(component.Drag, 0.0f, 1.0f),
+                         std::clamp(component.AngularDrag, 0.0f, 1.0f));
+        rigid.setGravity(settings.UseGravity && kind == BodyKind::Dynamic ? ToBt(settings.Gravity)
+                                                                           : btVector3(0, 0, 0));
     }
 
     // Velocity changes and forces queued on the components since the last step.
@@ -717,8 +847,8 @@ struct PhysicsWorld::Impl {
 
     // Dynamic bodies to their transforms, parents before children.
     void WriteBack() {
-        std::vector<std::pair<int, RigidbodyEntry*>> order;
-        order.reserve(Rigidbodies.size());
+        auto& order = WriteOrder;
+        order.clear();
         for (auto& entry : Rigidbodies) {
             int depth = 0;
             for (const SceneObject* o = entry->Component->GetSceneObject().GetParent(); o; o = o->GetParent())
@@ -742,6 +872,7 @@ struct PhysicsWorld::Impl {
                                              glm::normalize(ToGlm(pose.getRotation())));
             entry->SyncedPosition = transform.GetPosition();
             entry->SyncedRotation = transform.GetRotation();
+            entry->SyncedVersion = transform.GetWorldVersion();
         }
     }
 
@@ -749,6 +880,8 @@ struct PhysicsWorld::Impl {
 
     void CollectTouches() {
         Touches.clear();
+        TouchPoints.clear();
+        TouchPairs.clear();
         const PhysicsSettings& settings = Owner._settings;
         const int manifolds = Dispatcher.getNumManifolds();
         for (int m = 0; m < manifolds; ++m) {
@@ -766,24 +899,42 @@ struct PhysicsWorld::Impl {
                 const bool swapped = c0->Serial > c1->Serial;
                 const PairKey key =
                     swapped ? PairKey{c1->Serial, c0->Serial} : PairKey{c0->Serial, c1->Serial};
-                Touch& touch = Touches[key];
-                touch.A = swapped ? c1 : c0;
-                touch.B = swapped ? c0 : c1;
-                touch.MinDistance = std::min(touch.MinDistance, point.getDistance());
                 // Bullet's normal points from body 1 towards body 0.
                 const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
-                touch.Points.push_back(
-                    {ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
-                     swapped ? -normal : normal, point.getDistance()});
+                TouchPoints.push_back(
+                    {key, static_cast<uint32_t>(TouchPoints.size()),
+                     {ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                      swapped ? -normal : normal, point.getDistance()}});
+                TouchPairs.push_back({swapped ? c1 : c0, swapped ? c0 : c1});
             }
         }
+        // Grouped by pair in key order; reused storage, no allocation once warm.
+        std::sort(TouchPoints.begin(), TouchPoints.end(), [](const TouchPoint& a, const TouchPoint& b) {
+            return a.Key != b.Key ? a.Key < b.Key : a.Order < b.Order;
+        });
+        for (std::size_t i = 0; i < TouchPoints.size(); ++i) {
+            const TouchPoint& point = TouchPoints[i];
+            if (Touches.empty() || Touches.back().Key != point.Key) {
+                const auto& [a, b] = TouchPairs[point.Order];
+                Touches.push_back({point.Key, a, b, std::numeric_limits<float>::max(), i, 0});
+            }
+            Touch& touch = Touches.back();
+            touch.MinDistance = std::min(touch.MinDistance, point.Point.Separation);
+            ++touch.Count;
+        }
+    }
+
+    // The touch of a pair this step, or nullptr.
+    const Touch* FindTouch(const PairKey& key) const {
+        const auto it = std::lower_bound(Touches.begin(), Touches.end(), key,
+                                         [](const Touch& t, const PairKey& k) { return t.Key < k; });
+        return it != Touches.end() && it->Key == key ? &*it : nullptr;
     }
 
     void DiffTouches(std::size_t firstNew) {
         for (auto it = Pairs.begin(); it != Pairs.end();) {
-            const auto found = Touches.find(it->first);
-            const bool still = found != Touches.end() &&
-                               (found->second.A->Trigger || found->second.B->Trigger) == it->second.Trigger;
+            const Touch* found = FindTouch(it->first);
+            const bool still = found && (found->A->Trigger || found->B->Trigger) == it->second.Trigger;
             if (still) {
                 ++it;
                 continue;
@@ -798,7 +949,8 @@ struct PhysicsWorld::Impl {
             }
             it = Pairs.erase(it);
         }
-        for (auto& [key, touch] : Touches) {
+        for (const Touch& touch : Touches) {
+            const PairKey& key = touch.Key;
             if (Pairs.count(key) || touch.MinDistance > 0.0f) continue;
             const bool trigger = touch.A->Trigger || touch.B->Trigger;
             Pairs[key] = {touch.A->Component, touch.B->Component, trigger, false};
@@ -808,7 +960,8 @@ struct PhysicsWorld::Impl {
             event.A = touch.A->Component;
             event.B = touch.B->Component;
             if (!trigger) {
-                event.Points = std::move(touch.Points);
+                for (std::size_t i = 0; i < touch.Count; ++i)
+                    event.Points.push_back(TouchPoints[touch.First + i].Point);
                 event.VelocityA = touch.A->Owner->VelocityBefore;
                 event.VelocityB = touch.B->Owner->VelocityBefore;
             }
@@ -911,7 +1064,10 @@ struct PhysicsWorld::Impl {
         RAMPART_ASSERT(!Delivering, "PhysicsWorld::Simulate called from a contact callback");
         Sync();
         ApplyPushes();
-        if (dt > 0.0f) World.stepSimulation(dt, 0, dt);
+        if (dt > 0.0f) {
+            World.stepSimulation(dt, 0, dt);
+            ++Steps;
+        }
         WriteBack();
         // Events not yet delivered stay queued ahead of this step's.
         Events.erase(
@@ -1075,6 +1231,8 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld World;
     uint64_t SeenRevision = 0;
     uint64_t NextSerial = 1;
+    uint64_t Membership = 1; // changes whenever a rigid body joins or leaves
+    uint64_t Steps = 1;      // simulation steps taken (from 1, so a new body counts as moved)
 
     std::vector<std::unique_ptr<ColliderEntry>> Colliders;    // joining order
     std::vector<std::unique_ptr<RigidbodyEntry>> Rigidbodies; // joining order
@@ -1083,9 +1241,12 @@ struct PhysicsWorld::Impl {
     bool Delivering = false;
 
     // Reused between steps and queries.
-    std::map<PairKey, Touch> Touches;
+    std::vector<Touch> Touches;           // this step's, in key order
+    std::vector<TouchPoint> TouchPoints;  // this step's, grouped by pair
+    std::vector<std::pair<ColliderEntry*, ColliderEntry*>> TouchPairs; // by TouchPoint::Order
     std::vector<ColliderEntry*> Scratch;
     std::vector<RawHit> Hits;
+    std::vector<std::pair<int, RigidbodyEntry*>> WriteOrder;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -6,7 +6,9 @@
 // delta) and DeliverContacts in the Contacts phase right after. Each step first brings physics in line
 // with the scene: colliders and rigid bodies enabled since, changed shapes and layers, the transforms of
 // static colliders and kinematic bodies (and teleported dynamic ones); then it simulates; then dynamic
-// bodies write their world position and rotation to their transforms.
+// bodies write their world position and rotation to their transforms. Only what changed is handed to
+// Bullet again (transforms are compared by their world version), and a pair with no dynamic body whose
+// sides neither moved nor changed shape keeps last step's contacts instead of being worked out again.
 //
 // Which pairs touch: two colliders never touch when their layers do not collide in the settings'
 // matrix, or when they belong to the same rigid body (or, both static, to the same object).

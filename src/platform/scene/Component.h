@@ -8,10 +8,12 @@
 // - Start: once, before the component's first FixedUpdate or Update, at the start of the next fixed
 //   step or Update phase after its first OnEnable (a component added during Update starts next frame).
 // - Update / FixedUpdate / LateUpdate: only while enabled, active, started and not marked for
-//   destruction; in the order components were added.
+//   destruction; in the order components were added. An override must not call this base class's
+//   version (a call to it tells the loop the type has none and it is not called again).
 // - OnDestroy: when the component (or its object) is really destroyed, only if Awake ran.
 // Routines and delayed calls follow the rules in RoutineScheduler.h and InvokeScheduler.h.
 // Limitations: main thread only. Do not DestroyImmediate the object whose callback is running.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -112,9 +114,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The base versions do nothing but note that the type has none, so the loop stops calling them.
+    virtual void Update() { _emptyPhases |= kEmptyUpdate; }
+    virtual void FixedUpdate() { _emptyPhases |= kEmptyFixedUpdate; }
+    virtual void LateUpdate() { _emptyPhases |= kEmptyLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Lists the methods callable by name. Called once per type; call the base class's version first
@@ -140,6 +143,9 @@ private:
     bool _startQueued = false;
     bool _marked = false;
     bool _tearingDown = false;
+    // Per-frame callbacks found to be the empty base ones (overrides never call those).
+    static constexpr uint8_t kEmptyUpdate = 1, kEmptyFixedUpdate = 2, kEmptyLateUpdate = 4;
+    uint8_t _emptyPhases = 0;
 };
 
 } // namespace Engine

@@ -253,14 +253,14 @@ void SceneManager::RunStarts() {
     }
 }
 
-template <class Fn> void SceneManager::ForEachUpdatable(Fn&& fn) {
+template <class Fn> void SceneManager::ForEachUpdatable(uint8_t phase, Fn&& fn) {
     // Components added during the pass wait for the next one; removed ones leave null entries.
     ++_iterating;
     const std::size_t count = _updateList.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = _updateList[i];
-        if (!component || !component->_started || !component->_onEnabled ||
-            component->IsMarkedForDestruction()) {
+        if (!component || (component->_emptyPhases & phase) != 0 || !component->_started ||
+            !component->_onEnabled || component->IsMarkedForDestruction()) {
             continue;
         }
         CallbackScope scope(component->GetSceneObject());
@@ -271,15 +271,15 @@ template <class Fn> void SceneManager::ForEachUpdatable(Fn&& fn) {
 }
 
 void SceneManager::RunFixedUpdate() {
-    ForEachUpdatable([](Component& c) { c.FixedUpdate(); });
+    ForEachUpdatable(Component::kEmptyFixedUpdate, [](Component& c) { c.FixedUpdate(); });
 }
 
 void SceneManager::RunUpdate() {
-    ForEachUpdatable([](Component& c) { c.Update(); });
+    ForEachUpdatable(Component::kEmptyUpdate, [](Component& c) { c.Update(); });
 }
 
 void SceneManager::RunLateUpdate() {
-    ForEachUpdatable([](Component& c) { c.LateUpdate(); });
+    ForEachUpdatable(Component::kEmptyLateUpdate, [](Component& c) { c.LateUpdate(); });
 }
 
 bool SceneManager::DeferSync(SceneObject& object) {
@@ -319,6 +319,7 @@ void SceneManager::Destroy(SceneObject& object, float delay) {
     }
     if (object._marked) return;
     object._marked = true;
+    ++SceneObject::s_markedCount;
     _destroyQueue.push_back({object.GetObjectId(), true, 0.0});
 }
 

@@ -143,7 +143,7 @@ private:
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void AssertNotInCallback(const SceneObject& object) const;
-    template <class Fn> void ForEachUpdatable(Fn&& fn);
+    template <class Fn> void ForEachUpdatable(uint8_t phase, Fn&& fn);
     template <class Fn> void ForEachObject(Fn&& fn) const;
 
     std::vector<std::unique_ptr<Scene>> _scenes;

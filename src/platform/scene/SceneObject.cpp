@@ -10,7 +10,9 @@ namespace Engine {
 SceneObject::SceneObject(SceneManager& manager, Scene& scene, std::string name)
     : _manager(&manager), _scene(&scene), _name(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    if (_marked) --s_markedCount;
+}
 
 void SceneObject::SetLayer(int layer) {
     RAMPART_ASSERT(layer >= 0 && layer <= 31, "SceneObject::SetLayer: layers are 0 to 31");
@@ -52,6 +54,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 }
 
 bool SceneObject::IsMarkedForDestruction() const {
+    if (s_markedCount == 0) return false;
     for (const SceneObject* object = this; object; object = object->GetParent()) {
         if (object->_marked) return true;
     }

@@ -108,6 +108,8 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _marked = false;        // Destroy was called; it goes at the end of the frame
+    // Objects alive with _marked set, across all managers: none lets the ancestor walk be skipped.
+    static inline int s_markedCount = 0;
     bool _destroying = false;    // teardown has begun
     bool _refreshQueued = false; // waiting for the activation batch to end
     int _callbackDepth = 0;      // callbacks of this object's components currently running

@@ -41,19 +41,24 @@ void Transform::UpdateWorld() const {
     }
     _worldDirty = false;
     _inverseDirty = true;
+    ++_worldVersion;
 }
 
 void Transform::SetLocalPosition(glm::vec3 position) {
+    if (position == _localPosition) return; // unchanged: the cached world placement still holds
     _localPosition = position;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(glm::quat rotation) {
-    _localRotation = glm::normalize(rotation);
+    const glm::quat normalized = glm::normalize(rotation);
+    if (normalized == _localRotation) return;
+    _localRotation = normalized;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(glm::vec3 scale) {
+    if (scale == _localScale) return;
     _localScale = scale;
     MarkDirty();
 }
@@ -67,8 +72,10 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 }
 
 void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+    const glm::quat normalized = glm::normalize(rotation);
+    if (position == _localPosition && normalized == _localRotation) return;
     _localPosition = position;
-    _localRotation = glm::normalize(rotation);
+    _localRotation = normalized;
     MarkDirty();
 }
 
@@ -240,6 +247,7 @@ void Transform::Detach() {
     auto& siblings = _parent->_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     _parent = nullptr;
+    ++s_hierarchyRevision;
     MarkDirty();
 }
 
@@ -251,6 +259,7 @@ void Transform::Attach(Transform* parent, int index) {
                           : std::min(index, static_cast<int>(siblings.size()));
         siblings.insert(siblings.begin() + index, this);
     }
+    ++s_hierarchyRevision;
     MarkDirty();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Where a scene object is: local position, rotation and scale relative to its parent, and the world
 // placement derived from them. The world matrix is cached and recomputed only after this transform or
-// one of its ancestors changed. Owns the parent/children links of the scene graph; a transform that
+// one of its ancestors changed (setting a local value to what it already is changes nothing). Owns the parent/children links of the scene graph; a transform that
 // belongs to a scene object tells its object when its parent changes.
 // Limitations: world scale is "lossy" (exact only without shear from rotated, non-uniformly scaled
 // parents); a transform can be used on its own for math, but owned and free transforms never mix.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -108,6 +109,14 @@ public:
 
     // True while the cached world matrix needs recomputing (tests, diagnostics).
     bool IsWorldDirty() const { return _worldDirty; }
+    // A number that changes whenever the world placement was recomputed (brings it up to date first);
+    // equal numbers mean the world placement is unchanged, so callers can skip re-reading it.
+    uint64_t GetWorldVersion() const {
+        UpdateWorld();
+        return _worldVersion;
+    }
+    // A process-wide number that changes whenever any owned or free transform gains or loses a parent.
+    static uint64_t GetHierarchyRevision() { return s_hierarchyRevision; }
 
 private:
     friend class SceneObject;
@@ -133,6 +142,8 @@ private:
     // Invariant: a dirty transform's descendants are all dirty too, so marking can stop early.
     mutable bool _worldDirty = false;
     mutable bool _inverseDirty = false;
+    mutable uint64_t _worldVersion = 0;
+    static inline uint64_t s_hierarchyRevision = 0;
 };
 
 } // namespace Engine

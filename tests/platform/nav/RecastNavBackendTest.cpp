@@ -134,6 +134,41 @@ TEST(RecastNavigation, AgentWalksAroundAWallAtItsSpeedAndArrives) {
     EXPECT_LT(static_cast<float>(track.size()) * kBackendFrame * speed, around + 3.0f);
 }
 
+// A path is planned again only when something changed: the destination, the agent's place (moved by
+// the game), or the meshes (an obstacle came); a plain walk or a standing agent keeps its corners.
+TEST(RecastNavigation, PathsArePlannedAgainOnlyWhenSomethingChanged) {
+    RecastWorld w;
+    w.Box({0, 1.5f, 0}, {1, 3, 12});
+    ASSERT_TRUE(w.Surface.BuildNavMesh());
+    NavMeshAgent& agent = w.Agent({-5, 0, 1});
+    NavMeshAgent& idle = w.Agent({-5, 0, -8});
+    ASSERT_TRUE(agent.SetDestination({5, 0, 1}));
+    ASSERT_TRUE(idle.SetDestination({-5, 0, -8})); // already there: stands
+    w.Tick(30);
+    EXPECT_EQ(w.Backend.GetPlanCount(), 2); // once each, then along the corners left
+    const float left = agent.GetRemainingDistance();
+    EXPECT_GT(left, 0.0f);
+    EXPECT_EQ(idle.GetRemainingDistance(), 0.0f);
+
+    agent.GetTransform().SetPosition({-5, 0, 1}); // the game puts it back
+    w.Tick();
+    EXPECT_EQ(w.Backend.GetPlanCount(), 3);
+    EXPECT_GT(agent.GetRemainingDistance(), left);
+
+    ASSERT_TRUE(agent.SetDestination({-5, 0, 5}));
+    w.Tick();
+    EXPECT_EQ(w.Backend.GetPlanCount(), 4);
+
+    // An obstacle carved across the straight way: the next update plans around it.
+    w.Obstacle({-5, 1, 3}, {6, 2, 0.6f});
+    w.Tick();
+    EXPECT_EQ(w.Backend.GetPlanCount(), 6); // both agents, on the new mesh
+    const std::vector<glm::vec3> track = Walk(w, agent, 1000);
+    for (const glm::vec3& p : track)
+        ASSERT_FALSE(std::abs(p.x + 5) <= 3.0f && std::abs(p.z - 3) <= 0.3f) << "through the obstacle";
+    EXPECT_LT(Flat(PositionOf(agent), {-5, 0, 5}), 0.05f);
+}
+
 TEST(RecastNavigation, SameSceneWalksTheSameWay) {
     std::vector<glm::vec3> tracks[2];
     for (auto& track : tracks) {
