@@ -18,6 +18,8 @@
 #include "game/shooting/Components.h"
 #include "platform/scene/SceneManager.h"
 #include "view/SceneView.h"
+
+#include "AllocationCounter.h"
 #include "platform/camera/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -106,7 +108,8 @@ void BM_Level1Simulation(benchmark::State& state) {
 BENCHMARK(BM_Level1Simulation)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A crowded level: 200 enemies (ten carrying ladders) of which many climb or stand on the wall, the
-// archer harmless and unkillable so the crowd stays, and about 50 arrows kept in flight.
+// archer harmless and unkillable so the crowd stays, and about 50 arrows kept in flight. Counts the
+// C++ heap allocations of a frame (arrows hitting and landing, contacts beginning and ending).
 class Crowd {
 public:
     Crowd() {
@@ -182,12 +185,16 @@ void BM_CrowdedGameFrame(benchmark::State& state) {
         KeepArrowsFlying(*world, 50);
         game.GetRuntime().Frame();
     }
+    std::int64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         KeepArrowsFlying(*world, 50);
         state.ResumeTiming();
+        const std::int64_t before = AllocationCount.load(std::memory_order_relaxed);
         game.GetRuntime().Frame();
+        allocations += AllocationCount.load(std::memory_order_relaxed) - before;
     }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     namespace E = Modules::RP::Enemy::Components;
     namespace I = Modules::RP::InteractionObject::Components;
     state.counters["enemies"] = world->GetPool<E::Enemy>().Count();

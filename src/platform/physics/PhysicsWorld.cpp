@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -973,22 +974,32 @@ struct PhysicsWorld::Impl {
     }
 
     // Objects that hear about a collider's contacts: its own, and its rigid body's if that is another.
+    // Handles are taken first (a callback may destroy or deactivate anything); the usual handful of
+    // components fits a buffer on the stack, so a delivery does not allocate. Deliveries may nest.
     static void ForEachListener(Collider& collider, const std::function<void(Component&)>& call,
                                 const Ref<Collider>& other) {
-        std::vector<ObjectHandle> objects{ObjectHandle(&collider.GetSceneObject())};
+        std::array<ObjectHandle, 2> objects{ObjectHandle(&collider.GetSceneObject()), ObjectHandle()};
+        std::size_t objectCount = 1;
         if (Rigidbody* body = collider.GetAttachedRigidbody()) {
             if (&body->GetSceneObject() != &collider.GetSceneObject())
-                objects.emplace_back(&body->GetSceneObject());
+                objects[objectCount++] = ObjectHandle(&body->GetSceneObject());
         }
-        for (const ObjectHandle& handle : objects) {
+        constexpr std::size_t InlineComponents = 24;
+        for (std::size_t o = 0; o < objectCount; ++o) {
+            const ObjectHandle& handle = objects[o];
             SceneObject* object = handle.Get();
             if (!object || !object->ActiveInHierarchy()) continue;
-            std::vector<Ref<Component>> components;
-            components.reserve(static_cast<std::size_t>(object->GetComponentCount()));
-            for (int i = 0; i < object->GetComponentCount(); ++i)
-                components.emplace_back(&object->GetComponentAt(i));
-            for (const Ref<Component>& ref : components) {
-                Component* component = ref.Get();
+            const std::size_t count = static_cast<std::size_t>(object->GetComponentCount());
+            std::array<Ref<Component>, InlineComponents> inlineRefs;
+            std::vector<Ref<Component>> spilled; // only for objects with more components than fit
+            Ref<Component>* refs = inlineRefs.data();
+            if (count > InlineComponents) {
+                spilled.resize(count);
+                refs = spilled.data();
+            }
+            for (std::size_t i = 0; i < count; ++i) refs[i] = &object->GetComponentAt(static_cast<int>(i));
+            for (std::size_t i = 0; i < count; ++i) {
+                Component* component = refs[i].Get();
                 if (!component) continue;
                 if (!other.IsAlive() || !handle.IsAlive()) return;
                 CallbackScope scope(*object);
