@@ -12,8 +12,9 @@
 #include <string>
 
 #include "app/lib/GameHarness.h"
-#include "core/ecs/EcsStartup.h"
+#include "app/lib/StateDump.h"
 #include "game/enemy/Components.h"
+#include "platform/ecs/World.h"
 #include "game/level/InteractionComponents.h"
 #include "game/shooting/Components.h"
 #include "platform/scene/SceneManager.h"
@@ -174,9 +175,7 @@ void BM_CrowdedGameFrame(benchmark::State& state) {
     game.Advance(0.5);
     game.Click("StartScreen");
     game.Advance(40.0); // every wave out, the crowd at and on the wall
-    Ecs::World* world = nullptr;
-    for (auto* startup : game.GetRuntime().GetScenes().FindObjectsOfType<Modules::Root::ECS::EcsStartup>())
-        if (!world) world = startup->GetWorld();
+    Ecs::World* world = App::FindGameWorld(game.GetRuntime());
     if (!world) {
         state.SkipWithError("no game world");
         return;

@@ -23,13 +23,6 @@ using nlohmann::json;
 
 json Vec3(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
 
-// The game's world: the one of the first running ECS start-up object.
-Ecs::World* FindWorld(Engine::SceneManager& scenes) {
-    for (auto* startup : scenes.FindObjectsOfType<Modules::Root::ECS::EcsStartup>())
-        if (Ecs::World* world = startup->GetWorld()) return world;
-    return nullptr;
-}
-
 template <class Tag> void AddStates(Ecs::World& world, const char* name, json& out) {
     for (int entity : world.Filter<Ecs::Inc<Modules::EventGroup::GameState, Tag>>())
         out.push_back({{"state", name}, {"entered", world.Has<Modules::EventGroup::StateEnter>(entity)}});
@@ -112,8 +105,14 @@ json LogEntries() {
 
 } // namespace
 
+Ecs::World* FindGameWorld(Runtime& runtime) {
+    for (auto* startup : runtime.GetScenes().FindObjectsOfType<Modules::Root::ECS::EcsStartup>())
+        if (Ecs::World* world = startup->GetWorld()) return world;
+    return nullptr;
+}
+
 nlohmann::json DumpState(Runtime& runtime) {
-    Ecs::World* world = FindWorld(runtime.GetScenes());
+    Ecs::World* world = FindGameWorld(runtime);
     return {{"frame", Engine::Time::FrameCount()},
             {"time", Engine::Time::TimeAsDouble()},
             {"states", States(world)},

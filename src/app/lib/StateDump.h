@@ -6,9 +6,16 @@
 // Limitations: reads the first ECS start-up object found in the loaded scenes.
 #include <nlohmann/json.hpp>
 
+namespace Ecs {
+class World;
+}
+
 namespace App {
 
 class Runtime;
+
+// The game's world: the one of the first running ECS start-up object, or nullptr.
+Ecs::World* FindGameWorld(Runtime& runtime);
 
 // The snapshot of `runtime` as it stands between two frames.
 nlohmann::json DumpState(Runtime& runtime);
