@@ -3,7 +3,10 @@
 // OpenGL 3.3 window can be made; run them under xvfb-run on a headless machine (Mesa's software GL).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +16,7 @@
 
 #include "app/lib/GameHarness.h"
 #include "app/lib/StateDump.h"
+#include "core/ecs/EcsStartup.h"
 #include "game/enemy/Components.h"
 #include "platform/ecs/World.h"
 #include "game/level/InteractionComponents.h"
@@ -22,6 +26,7 @@
 
 #include "AllocationCounter.h"
 #include "platform/camera/Camera.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/services/Log.h"
@@ -164,6 +169,22 @@ void KeepArrowsFlying(Ecs::World& world, int arrows) {
     }
 }
 
+// Microseconds per frame of each loop hook, scene pass and ECS system, largest first.
+void PrintProfile(App::GameHarness& game, double frames) {
+    std::vector<std::pair<std::string, double>> rows = game.GetRuntime().GetLoop().GetProfile();
+    for (auto* startup : game.GetRuntime().GetScenes().FindObjectsOfType<Modules::Root::ECS::EcsStartup>()) {
+        if (startup->GetSystems()) startup->GetSystems()->CollectProfile(rows, "update");
+        if (startup->GetFixedUpdateSystems()) startup->GetFixedUpdateSystems()->CollectProfile(rows, "fixed");
+    }
+    Ecs::Systems::SetProfiling(false);
+    game.GetRuntime().GetLoop().SetProfiling(false);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [name, seconds] : rows) {
+        const double us = seconds * 1e6 / frames;
+        if (us >= 1.0) std::fprintf(stderr, "%9.1f us  %s\n", us, name.c_str());
+    }
+}
+
 void BM_CrowdedGameFrame(benchmark::State& state) {
     Crowd crowd;
     Engine::Log::SetTerminalEnabled(false);
@@ -184,27 +205,49 @@ void BM_CrowdedGameFrame(benchmark::State& state) {
         KeepArrowsFlying(*world, 50);
         game.GetRuntime().Frame();
     }
+    // RAMPART_BENCH_PROFILE=1 prints where the measured frames spent their time.
+    const bool profile = std::getenv("RAMPART_BENCH_PROFILE") != nullptr;
+    if (profile) {
+        Ecs::Systems::SetProfiling(true);
+        game.GetRuntime().GetLoop().SetProfiling(true);
+    }
     std::int64_t allocations = 0;
+    double frameSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         KeepArrowsFlying(*world, 50);
         state.ResumeTiming();
         const std::int64_t before = AllocationCount.load(std::memory_order_relaxed);
+        const auto start = std::chrono::steady_clock::now();
         game.GetRuntime().Frame();
+        frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocations += AllocationCount.load(std::memory_order_relaxed) - before;
     }
+    state.counters["frame_us"] = frameSeconds * 1e6 / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    if (profile) PrintProfile(game, static_cast<double>(state.iterations()));
     namespace E = Modules::RP::Enemy::Components;
     namespace I = Modules::RP::InteractionObject::Components;
     state.counters["enemies"] = world->GetPool<E::Enemy>().Count();
     state.counters["climbing"] = world->GetPool<I::Climbing>().Count();
+    state.counters["on_wall"] = world->GetPool<E::OnWallTag>().Count();
     state.counters["ladders"] = world->GetPool<I::Ladder>().Count();
     state.counters["arrows_flying"] =
         world->Filter<Ecs::Inc<Modules::RP::Shooting::Components::Bullet>,
                       Ecs::Exc<Modules::RP::Shooting::Components::InPoolTag>>()
             .Count();
+    if (const Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current()) {
+        const auto stats = physics->GetStats();
+        state.counters["static"] = stats.StaticObjects;
+        state.counters["kinematic"] = stats.KinematicBodies;
+        state.counters["dynamic"] = stats.DynamicBodies;
+        state.counters["pairs"] = stats.BroadphasePairs;
+        state.counters["manifolds"] = stats.Manifolds;
+        state.counters["awake"] = stats.AwakeBodies;
+    }
 }
 BENCHMARK(BM_CrowdedGameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdedGameFrame)->Name("TEMP_Long")->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

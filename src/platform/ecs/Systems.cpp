@@ -1,5 +1,7 @@
 #include "platform/ecs/Systems.h"
 
+#include <chrono>
+
 namespace Ecs {
 
 Systems::Systems(World& world, std::string name) : _world(&world), _name(std::move(name)) {}
@@ -58,6 +60,39 @@ std::vector<std::string> Systems::Describe() const {
     out.reserve(_members.size());
     for (const Member& m : _members) out.push_back(m.Name);
     return out;
+}
+
+void Systems::SetProfiling(bool on) {
+    Profiling = on;
+}
+
+void Systems::RunProfiled() {
+    if (_runners.empty()) return; // destroyed
+    for (Member& m : _members) {
+        if (!m.RunPart) continue;
+        const auto start = std::chrono::steady_clock::now();
+        m.RunPart->Run(*this);
+        m.Nanoseconds +=
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    }
+}
+
+void Systems::CollectProfile(std::vector<std::pair<std::string, double>>& out, const std::string& prefix) const {
+    const std::string here = prefix.empty() ? _name : prefix + "/" + _name;
+    for (const Member& m : _members) {
+        if (m.Group) {
+            m.Group->CollectProfile(out, here);
+        } else if (m.RunPart) {
+            out.emplace_back(here + "/" + m.Name, static_cast<double>(m.Nanoseconds) * 1e-9);
+        }
+    }
+}
+
+void Systems::ResetProfile() {
+    for (Member& m : _members) {
+        m.Nanoseconds = 0;
+        if (m.Group) m.Group->ResetProfile();
+    }
 }
 
 } // namespace Ecs

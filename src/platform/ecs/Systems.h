@@ -5,11 +5,13 @@
 // group sees the shared objects of the groups that contain it), then calls every IInitSystem::Init
 // in schedule order. DelHere<T>() adds a step that removes T from every entity that has it.
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/ecs/World.h"
@@ -83,6 +85,13 @@ public:
     // Member names in order: a system's type name, "group <name>", "DelHere <type>".
     std::vector<std::string> Describe() const;
 
+    // While on (for every group), each member's run time is summed (benchmarks, diagnostics).
+    static void SetProfiling(bool on);
+    // Summed run seconds of every system of this group and the groups nested in it (since the
+    // last ResetProfile), as "group/system" names.
+    void CollectProfile(std::vector<std::pair<std::string, double>>& out, const std::string& prefix = {}) const;
+    void ResetProfile();
+
 private:
     friend class Injector;
 
@@ -95,6 +104,7 @@ private:
         Systems* Group = nullptr;
         void (*InjectFn)(void*, Injector&) = nullptr;
         void* Object = nullptr;
+        std::int64_t Nanoseconds = 0; // summed while profiling
     };
 
     void* FindShared(std::type_index type) const;
@@ -102,8 +112,14 @@ private:
     void InitTree();
     void MarkInitialized();
     void RunMembers() {
+        if (Profiling) {
+            RunProfiled();
+            return;
+        }
         for (IRunSystem* s : _runners) s->Run(*this);
     }
+    void RunProfiled();
+    static inline bool Profiling = false;
 
     World* _world;
     std::string _name;

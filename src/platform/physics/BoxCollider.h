@@ -14,6 +14,9 @@ public:
 
     // The box in world space.
     ColliderGeometry GetWorldGeometry() const override;
+    ColliderParams GetParams() const override {
+        return {ColliderShape::Box, Center, Size, 0.0f, 0.0f, CapsuleDirection::Y, IsTrigger};
+    }
 };
 
 } // namespace Engine

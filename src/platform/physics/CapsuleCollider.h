@@ -17,6 +17,9 @@ public:
 
     // The capsule in world space.
     ColliderGeometry GetWorldGeometry() const override;
+    ColliderParams GetParams() const override {
+        return {ColliderShape::Capsule, Center, glm::vec3(0.0f), Radius, Height, Direction, IsTrigger};
+    }
 };
 
 } // namespace Engine

@@ -35,6 +35,8 @@ public:
 
     // The shape in world space, from the object's current transform.
     virtual ColliderGeometry GetWorldGeometry() const = 0;
+    // The settings the world geometry is made from (cheap; physics compares them to skip work).
+    virtual ColliderParams GetParams() const = 0;
     // The world box around the shape.
     Bounds GetBounds() const { return GetWorldGeometry().GetBounds(); }
     // The rigid body this collider moves with: the nearest enabled Rigidbody on this object or an

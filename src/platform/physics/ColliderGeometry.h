@@ -18,6 +18,19 @@ enum class ColliderShape { Box, Sphere, Capsule };
 // The axis a capsule runs along, in its object's local frame.
 enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
 
+// A collider's own settings in its object's local space (before the transform is applied); equal
+// settings on an unmoved object give the same world geometry.
+struct ColliderParams {
+    ColliderShape Shape = ColliderShape::Box;
+    glm::vec3 Center{0.0f};
+    glm::vec3 Size{0.0f}; // box
+    float Radius = 0.0f;  // sphere and capsule
+    float Height = 0.0f;  // capsule
+    CapsuleDirection Axis = CapsuleDirection::Y;
+    bool Trigger = false;
+    friend bool operator==(const ColliderParams&, const ColliderParams&) = default;
+};
+
 struct ColliderGeometry {
     ColliderShape Shape = ColliderShape::Box;
     glm::vec3 Position{0.0f};                    // world centre of the shape

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -58,6 +60,9 @@ struct ShapeKey {
 struct ColliderEntry {
     Collider* Component = nullptr;
     uint64_t Serial = 0;
+    // Switched off but kept, with its shape and own body, for when it is switched on again (pooled
+    // objects go off and on all the time); a dormant entry is out of the simulation.
+    bool Dormant = false;
     Body* Owner = nullptr; // the body it is a child of
     int ChildIndex = -1;
     std::unique_ptr<Body> OwnBody; // its own body (triggers and static colliders)
@@ -70,11 +75,13 @@ struct ColliderEntry {
     // The attached rigid body as last looked up, valid while the revisions it was found at hold.
     RigidbodyEntry* Attached = nullptr;
     uint64_t AttachedMembership = 0;
-    uint64_t AttachedHierarchy = ~0ull;
+    uint64_t AttachedLineage = ~0ull;
     // What Local was worked out from; unchanged inputs skip the work.
     ColliderGeometry SyncedGeometry;
     const Body* SyncedTarget = nullptr;
     uint64_t SyncedOriginVersion = ~0ull;
+    uint64_t SyncedVersion = ~0ull; // its own transform's world version
+    ColliderParams SyncedParams;
 };
 
 // The rigid body settings last handed to Bullet.
@@ -92,6 +99,7 @@ struct RigidSettings {
 struct RigidbodyEntry {
     Rigidbody* Component = nullptr;
     uint64_t Serial = 0;
+    bool Dormant = false; // switched off, kept with its body for reuse (see ColliderEntry::Dormant)
     std::unique_ptr<Body> Own;
     bool Placed = false;
     glm::vec3 SyncedPosition{0.0f};
@@ -114,6 +122,9 @@ struct Body {
     // cheaper pairs); its world transform then includes the child's local placement.
     bool Direct = false;
     uint64_t MovedAt = 0; // the step before which its Bullet placement or shape last changed
+    // A static or kinematic body that did not move since the last step sleeps: Bullet then skips its
+    // bounding box and (kinematic) its velocity, and pairs of two sleepers are not worked out.
+    bool Sleeping = false;
     BodyFilter Filter;
     glm::vec3 VelocityBefore{0.0f}; // linear velocity as the step began
     uint64_t PlacedVersion = ~0ull; // a standalone body: its transform's world version when placed
@@ -277,6 +288,17 @@ struct PhysicsWorld::Impl {
         bool Trigger = false;
         bool Entered = false; // the enter callback was delivered
     };
+    struct PairRecord {
+        PairKey Key;
+        PairState State;
+    };
+
+    // The tracked pair with this key, or nullptr.
+    PairState* FindPair(const PairKey& key) {
+        const auto it = std::lower_bound(Pairs.begin(), Pairs.end(), key,
+                                         [](const PairRecord& p, const PairKey& k) { return p.Key < k; });
+        return it != Pairs.end() && it->Key == key ? &it->State : nullptr;
+    }
 
     enum class EventType { TriggerEnter, TriggerExit, CollisionEnter };
     struct ContactEvent {
@@ -336,6 +358,7 @@ struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner)
         : Owner(owner), Dispatcher(&Configuration), World(&Dispatcher, &Broadphase, &Solver, &Configuration) {
         World.getPairCache()->setOverlapFilterCallback(&Filter);
+        World.setForceUpdateAllAabbs(false); // only awake bodies get fresh boxes (see Body::Sleeping)
         Dispatcher.setNearCallback(&NearCallback);
         ApplySettings();
     }
@@ -343,6 +366,8 @@ struct PhysicsWorld::Impl {
     ~Impl() {
         for (auto& entry : Rigidbodies) DestroyBody(entry->Own);
         for (auto& entry : Colliders) DestroyBody(entry->OwnBody);
+        for (auto& entry : Dormant) DestroyBody(entry->OwnBody);
+        for (auto& entry : DormantRigidbodies) DestroyBody(entry->Own);
     }
 
     // --- membership ---
@@ -355,6 +380,36 @@ struct PhysicsWorld::Impl {
         Colliders.push_back(std::move(entry));
     }
 
+    // A dormant collider joins again as if new (a fresh serial: it counts as joining now), keeping
+    // its shape and own body.
+    void WakeCollider(ColliderEntry& entry) {
+        const auto it = std::find_if(Dormant.begin(), Dormant.end(),
+                                     [&entry](const auto& e) { return e.get() == &entry; });
+        RAMPART_ASSERT(it != Dormant.end(), "PhysicsWorld: waking a collider that is not dormant");
+        entry.Dormant = false;
+        entry.Serial = NextSerial++;
+        entry.AttachedMembership = 0;
+        entry.SyncedTarget = nullptr;
+        entry.SyncedOriginVersion = ~0ull;
+        entry.SyncedVersion = ~0ull;
+        if (entry.OwnBody) entry.OwnBody->PlacedVersion = ~0ull;
+        Colliders.push_back(std::move(*it));
+        Dormant.erase(it);
+    }
+
+    // Forgets a dormant collider (its component is going away).
+    void DropDormant(ColliderEntry& entry) {
+        const auto it = std::find_if(Dormant.begin(), Dormant.end(),
+                                     [&entry](const auto& e) { return e.get() == &entry; });
+        RAMPART_ASSERT(it != Dormant.end(), "PhysicsWorld: dropping a collider that is not dormant");
+        DestroyBody(entry.OwnBody);
+        entry.Component->_entry = nullptr;
+        Dormant.erase(it);
+    }
+
+    // Takes a collider out of the simulation, ending its touches. Switched off (`notify`) it stays
+    // dormant and the other sides hear of the ended touches; otherwise (its component is going
+    // away) it is forgotten silently.
     void RemoveCollider(ColliderEntry& entry, bool notify) {
         Collider& collider = *entry.Component;
         const uint64_t serial = entry.Serial;
@@ -368,38 +423,55 @@ struct PhysicsWorld::Impl {
             Ref<Collider> Other;
             uint64_t OtherSerial;
         };
-        std::vector<Leaving> exits;
-        for (auto it = Pairs.begin(); it != Pairs.end();) {
-            if (!involves(it->first)) {
-                ++it;
-                continue;
+        // The usual few fit on the stack; deliveries may nest, so no shared scratch.
+        std::array<Leaving, 8> inlineExits;
+        std::vector<Leaving> spilled;
+        std::size_t exitCount = 0;
+        const auto leave = [&](const Ref<Collider>& other, uint64_t otherSerial) {
+            if (exitCount < inlineExits.size()) {
+                inlineExits[exitCount++] = {other, otherSerial};
+                return;
             }
-            if (it->second.Trigger && it->second.Entered) {
-                const bool first = it->first.first == serial;
-                exits.push_back(
-                    {first ? it->second.B : it->second.A, first ? it->first.second : it->first.first});
+            if (spilled.empty()) spilled.assign(inlineExits.begin(), inlineExits.end());
+            spilled.push_back({other, otherSerial});
+            ++exitCount;
+        };
+        const auto gone = std::remove_if(Pairs.begin(), Pairs.end(), [&](const PairRecord& pair) {
+            if (!involves(pair.Key)) return false;
+            if (pair.State.Trigger && pair.State.Entered) {
+                const bool first = pair.Key.first == serial;
+                leave(first ? pair.State.B : pair.State.A, first ? pair.Key.second : pair.Key.first);
             }
-            it = Pairs.erase(it);
-        }
+            return true;
+        });
+        Pairs.erase(gone, Pairs.end());
         for (ContactEvent& event : Events) {
             if (event.Done || !involves(event.Key)) continue;
             event.Done = true;
             if (event.Type != EventType::TriggerExit) continue;
             const bool first = event.Key.first == serial;
-            exits.push_back({first ? event.B : event.A, first ? event.Key.second : event.Key.first});
+            leave(first ? event.B : event.A, first ? event.Key.second : event.Key.first);
         }
 
         // Out of the simulation before anyone hears of it, so callbacks see a consistent world.
         Body* owner = entry.Owner;
         Detach(entry);
         if (owner && owner->Rigid) RebuildShape(*owner);
-        DestroyBody(entry.OwnBody);
-        collider._entry = nullptr;
         const auto it = std::find_if(Colliders.begin(), Colliders.end(),
                                      [&entry](const auto& e) { return e.get() == &entry; });
+        if (notify) {
+            if (entry.OwnBody) RemoveFromWorld(*entry.OwnBody);
+            entry.Dormant = true;
+            Dormant.push_back(std::move(*it));
+        } else {
+            DestroyBody(entry.OwnBody);
+            collider._entry = nullptr;
+        }
         Colliders.erase(it);
 
-        if (!notify || exits.empty()) return;
+        if (!notify || exitCount == 0) return;
+        Leaving* exitsBegin = spilled.empty() ? inlineExits.data() : spilled.data();
+        const std::span<Leaving> exits(exitsBegin, exitCount);
         std::stable_sort(exits.begin(), exits.end(),
                          [](const Leaving& a, const Leaving& b) { return a.OtherSerial < b.OtherSerial; });
         // The leaving collider's own object hears too when only the collider was switched off.
@@ -423,10 +495,27 @@ struct PhysicsWorld::Impl {
         entry->Serial = NextSerial++;
         body._entry = entry.get();
         Rigidbodies.push_back(std::move(entry));
-        ++Membership;
+        body.GetTransform().TouchLineage(); // the colliders below look up their rigid body again
     }
 
-    void RemoveRigidbody(RigidbodyEntry& entry) {
+    // A dormant rigid body joins again as if new, keeping its Bullet body.
+    void WakeRigidbody(RigidbodyEntry& entry) {
+        const auto it = std::find_if(DormantRigidbodies.begin(), DormantRigidbodies.end(),
+                                     [&entry](const auto& e) { return e.get() == &entry; });
+        RAMPART_ASSERT(it != DormantRigidbodies.end(), "PhysicsWorld: waking a rigid body that is not dormant");
+        entry.Dormant = false;
+        entry.Serial = NextSerial++;
+        entry.Placed = false;
+        entry.SettingsApplied = false;
+        entry.SyncedVersion = ~0ull;
+        Rigidbodies.push_back(std::move(*it));
+        DormantRigidbodies.erase(it);
+        entry.Component->GetTransform().TouchLineage();
+    }
+
+    // Takes a rigid body out of the simulation. Switched off (`keep`) it stays dormant with its Bullet
+    // body for reuse; otherwise (its component is going away) it is forgotten.
+    void RemoveRigidbody(RigidbodyEntry& entry, bool keep) {
         if (entry.Own) {
             // Its colliders find their new owners at the next sync.
             for (ColliderEntry* child : entry.Own->Children) {
@@ -434,13 +523,33 @@ struct PhysicsWorld::Impl {
                 child->ChildIndex = -1;
             }
             entry.Own->Children.clear();
+            entry.Own->ShapeDirty = true;
         }
-        DestroyBody(entry.Own);
-        entry.Component->_entry = nullptr;
         const auto it = std::find_if(Rigidbodies.begin(), Rigidbodies.end(),
                                      [&entry](const auto& e) { return e.get() == &entry; });
+        if (keep) {
+            if (entry.Own) RemoveFromWorld(*entry.Own);
+            entry.Dormant = true;
+            DormantRigidbodies.push_back(std::move(*it));
+            entry.Component->GetTransform().TouchLineage();
+        } else {
+            // A component going away may take its object's subtree with it: no walk below it, but
+            // every collider looks its rigid body up again.
+            DestroyBody(entry.Own);
+            entry.Component->_entry = nullptr;
+            ++Membership;
+        }
         Rigidbodies.erase(it);
-        ++Membership;
+    }
+
+    // Forgets a dormant rigid body (its component is going away).
+    void DropDormant(RigidbodyEntry& entry) {
+        const auto it = std::find_if(DormantRigidbodies.begin(), DormantRigidbodies.end(),
+                                     [&entry](const auto& e) { return e.get() == &entry; });
+        RAMPART_ASSERT(it != DormantRigidbodies.end(), "PhysicsWorld: dropping a rigid body that is not dormant");
+        DestroyBody(entry.Own);
+        entry.Component->_entry = nullptr;
+        DormantRigidbodies.erase(it);
     }
 
     // --- bodies ---
@@ -476,6 +585,9 @@ struct PhysicsWorld::Impl {
             World.addCollisionObject(body.Object.get(), group, mask);
         }
         body.InWorld = true;
+        body.Object->forceActivationState(DISABLE_DEACTIVATION);
+        body.Sleeping = false;
+        body.MovedAt = Steps;
     }
 
     std::unique_ptr<Body> NewBody(RigidbodyEntry* rigid, ColliderEntry* standalone) {
@@ -525,20 +637,21 @@ struct PhysicsWorld::Impl {
         return !body.Rigid && filter.Trigger && body.Children.size() == 1;
     }
 
-    // A new compound from the body's children (Bullet keeps pointers to the child shapes).
+    // The compound refilled from the body's children (Bullet keeps pointers to the child shapes,
+    // which may have been replaced); a direct body only takes its child's shape.
     void RebuildShape(Body& body) {
         const bool wasInWorld = body.InWorld;
         RemoveFromWorld(body);
-        auto compound = std::make_unique<btCompoundShape>();
+        btCompoundShape& compound = *body.Compound;
+        while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+        body.Direct = WantsDirect(body, body.Filter);
         for (std::size_t i = 0; i < body.Children.size(); ++i) {
             ColliderEntry& child = *body.Children[i];
-            compound->addChildShape(child.Local, child.Shape.get());
+            if (!body.Direct) compound.addChildShape(child.Local, child.Shape.get());
             child.ChildIndex = static_cast<int>(i);
             child.LocalDirty = false;
         }
-        body.Direct = WantsDirect(body, body.Filter);
-        body.Object->setCollisionShape(body.Direct ? body.Children.front()->Shape.get() : compound.get());
-        body.Compound = std::move(compound);
+        body.Object->setCollisionShape(body.Direct ? body.Children.front()->Shape.get() : &compound);
         body.PlacedVersion = ~0ull;
         body.MovedAt = Steps;
         body.ShapeDirty = false;
@@ -583,19 +696,20 @@ struct PhysicsWorld::Impl {
         for (SceneObject* object = &collider.GetSceneObject(); object; object = object->GetParent()) {
             for (int i = 0; i < object->GetComponentCount(); ++i) {
                 auto* body = dynamic_cast<Rigidbody*>(&object->GetComponentAt(i));
-                if (body && body->_entry) return body->_entry;
+                if (body && body->_entry && !body->_entry->Dormant) return body->_entry;
             }
         }
         return nullptr;
     }
 
-    // FindAttached, remembered until a rigid body joins or leaves or any parent link changes.
+    // FindAttached, remembered until the collider's chain of parents changes or a rigid body on it
+    // joins or leaves (both give the collider's transform a new lineage revision).
     RigidbodyEntry* AttachedOf(ColliderEntry& entry) const {
-        const uint64_t hierarchy = Transform::GetHierarchyRevision();
-        if (entry.AttachedMembership != Membership || entry.AttachedHierarchy != hierarchy) {
+        const uint64_t lineage = entry.Component->GetTransform().GetLineageRevision();
+        if (entry.AttachedMembership != Membership || entry.AttachedLineage != lineage) {
             entry.Attached = FindAttached(*entry.Component);
             entry.AttachedMembership = Membership;
-            entry.AttachedHierarchy = hierarchy;
+            entry.AttachedLineage = lineage;
         }
         return entry.Attached;
     }
@@ -641,6 +755,19 @@ struct PhysicsWorld::Impl {
         }
         if (entry.OwnBody && target != entry.OwnBody.get()) DestroyBody(entry.OwnBody);
 
+        // Unchanged settings on an unmoved object relative to an unmoved origin: nothing to redo.
+        const Transform& origin = OriginOf(*target);
+        const uint64_t originVersion = origin.GetWorldVersion();
+        const uint64_t version = collider.GetTransform().GetWorldVersion();
+        const ColliderParams params = collider.GetParams();
+        entry.Layer = collider.GetSceneObject().GetLayer();
+        entry.Trigger = trigger;
+        if (entry.Shape && target == entry.SyncedTarget && originVersion == entry.SyncedOriginVersion &&
+            version == entry.SyncedVersion && params == entry.SyncedParams)
+            return;
+        entry.SyncedVersion = version;
+        entry.SyncedParams = params;
+
         const ColliderGeometry geometry = collider.GetWorldGeometry();
         const ShapeKey key = KeyOf(geometry);
         if (!entry.Shape || !(key == entry.Key)) {
@@ -648,8 +775,6 @@ struct PhysicsWorld::Impl {
             entry.Key = key;
             target->ShapeDirty = true;
         }
-        const Transform& origin = OriginOf(*target);
-        const uint64_t originVersion = origin.GetWorldVersion();
         if (target != entry.SyncedTarget || originVersion != entry.SyncedOriginVersion ||
             !SamePlacement(geometry, entry.SyncedGeometry)) {
             const glm::quat inverse = glm::inverse(glm::normalize(origin.GetRotation()));
@@ -663,8 +788,6 @@ struct PhysicsWorld::Impl {
             entry.SyncedTarget = target;
             entry.SyncedOriginVersion = originVersion;
         }
-        entry.Layer = collider.GetSceneObject().GetLayer();
-        entry.Trigger = trigger;
     }
 
     BodyFilter FilterOf(const Body& body, BodyKind kind, bool trigger, bool hasRigidbody,
@@ -696,16 +819,35 @@ struct PhysicsWorld::Impl {
             for (std::size_t i = 0; i < body.Children.size(); ++i) {
                 ColliderEntry& child = *body.Children[i];
                 if (!child.LocalDirty) continue;
-                body.Compound->updateChildTransform(static_cast<int>(i), child.Local, false);
+                if (!body.Direct) body.Compound->updateChildTransform(static_cast<int>(i), child.Local, false);
                 child.LocalDirty = false;
                 moved = true;
             }
-            if (moved) body.Compound->recalculateLocalAabb();
+            if (moved && !body.Direct) body.Compound->recalculateLocalAabb();
             changed = moved;
         }
         // Pairs are filtered when they form; a changed filter needs fresh pairs.
         if (refilter) RemoveFromWorld(body);
         return changed;
+    }
+
+    // Wakes a static or kinematic body that moved or changed for the coming step and puts one to sleep
+    // that did not; dynamic bodies never sleep.
+    void UpdateSleep(Body& body) {
+        const bool awake = body.Filter.Kind == BodyKind::Dynamic || body.MovedAt == Steps;
+        if (awake == !body.Sleeping) return;
+        body.Sleeping = !awake;
+        body.Object->forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        if (!awake) {
+            if (btRigidBody* rigid = body.AsRigid()) {
+                // A resting kinematic body: Bullet no longer works out its velocity, so it is zero.
+                rigid->setLinearVelocity(btVector3(0, 0, 0));
+                rigid->setAngularVelocity(btVector3(0, 0, 0));
+                rigid->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+                rigid->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+                rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
+            }
+        }
     }
 
     void FinishStandalone(ColliderEntry& entry) {
@@ -728,6 +870,7 @@ struct PhysicsWorld::Impl {
             body.MovedAt = Steps;
         }
         AddToWorld(body);
+        UpdateSleep(body);
     }
 
     void FinishRigid(RigidbodyEntry& entry) {
@@ -735,8 +878,20 @@ struct PhysicsWorld::Impl {
         Rigidbody& component = *entry.Component;
         btRigidBody& rigid = *body.AsRigid();
         const BodyKind kind = component.IsKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
+        if (kind == BodyKind::Kinematic && body.Children.empty() && !body.InWorld && !body.ShapeDirty &&
+            !entry.Placed)
+            return; // still waiting without colliders (see below)
         const BodyKind before = body.Filter.Kind;
         const bool reshaped = FinishShape(body, FilterOf(body, kind, false, true, component.GetObjectId()));
+        if (kind == BodyKind::Kinematic && body.Children.empty()) {
+            // A kinematic body without colliders touches nothing: it waits outside the simulation and
+            // is placed afresh, at rest, when it gets colliders or turns dynamic.
+            RemoveFromWorld(body);
+            rigid.setLinearVelocity(btVector3(0, 0, 0));
+            rigid.setAngularVelocity(btVector3(0, 0, 0));
+            entry.Placed = false;
+            return;
+        }
         if (reshaped) body.MovedAt = Steps;
         if (kind != before || !entry.Placed) {
             rigid.setLinearVelocity(btVector3(0, 0, 0));
@@ -762,6 +917,7 @@ struct PhysicsWorld::Impl {
         const uint64_t version = transform.GetWorldVersion();
         if (entry.Placed && kind == before && version == entry.SyncedVersion) {
             AddToWorld(body);
+            UpdateSleep(body);
             return;
         }
         body.MovedAt = Steps;
@@ -782,6 +938,7 @@ struct PhysicsWorld::Impl {
         entry.SyncedRotation = rotation;
         entry.SyncedVersion = version;
         AddToWorld(body);
+        UpdateSleep(body);
     }
 
     // Factors, mass, damping and gravity of a rigid body.
@@ -851,6 +1008,13 @@ struct PhysicsWorld::Impl {
         auto& order = WriteOrder;
         order.clear();
         for (auto& entry : Rigidbodies) {
+            if (entry->Own->Filter.Kind == BodyKind::Kinematic || !entry->Own->InWorld) {
+                const btRigidBody& rigid = *entry->Own->AsRigid();
+                entry->Component->_velocity = ToGlm(rigid.getLinearVelocity());
+                entry->Component->_angularVelocity = ToGlm(rigid.getAngularVelocity());
+                entry->Own->VelocityBefore = entry->Component->_velocity;
+                continue;
+            }
             int depth = 0;
             for (const SceneObject* o = entry->Component->GetSceneObject().GetParent(); o; o = o->GetParent())
                 ++depth;
@@ -863,10 +1027,6 @@ struct PhysicsWorld::Impl {
             btRigidBody& rigid = *entry->Own->AsRigid();
             component._velocity = ToGlm(rigid.getLinearVelocity());
             component._angularVelocity = ToGlm(rigid.getAngularVelocity());
-            if (entry->Own->Filter.Kind == BodyKind::Kinematic) {
-                entry->Own->VelocityBefore = component._velocity;
-                continue;
-            }
             const btTransform& pose = rigid.getWorldTransform();
             Transform& transform = component.GetTransform();
             transform.SetPositionAndRotation(ToGlm(pose.getOrigin()),
@@ -925,39 +1085,26 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // The touch of a pair this step, or nullptr.
-    const Touch* FindTouch(const PairKey& key) const {
-        const auto it = std::lower_bound(Touches.begin(), Touches.end(), key,
-                                         [](const Touch& t, const PairKey& k) { return t.Key < k; });
-        return it != Touches.end() && it->Key == key ? &*it : nullptr;
-    }
-
-    void DiffTouches(std::size_t firstNew) {
-        for (auto it = Pairs.begin(); it != Pairs.end();) {
-            const Touch* found = FindTouch(it->first);
-            const bool still = found && (found->A->Trigger || found->B->Trigger) == it->second.Trigger;
-            if (still) {
-                ++it;
-                continue;
-            }
-            if (it->second.Trigger && it->second.Entered) {
-                ContactEvent event;
-                event.Type = EventType::TriggerExit;
-                event.Key = it->first;
-                event.A = it->second.A;
-                event.B = it->second.B;
-                Events.push_back(std::move(event));
-            }
-            it = Pairs.erase(it);
-        }
-        for (const Touch& touch : Touches) {
-            const PairKey& key = touch.Key;
-            if (Pairs.count(key) || touch.MinDistance > 0.0f) continue;
+    // Pairs that stopped touching end (trigger exits are queued), new touches start (enters are
+    // queued): one walk over both lists, which are in key order, so the events come in pair order
+    // and never depend on Bullet's internals.
+    void DiffTouches() {
+        NextPairs.clear();
+        const auto end = [this](const PairRecord& pair) {
+            if (!pair.State.Trigger || !pair.State.Entered) return;
+            ContactEvent& event = Events.emplace_back();
+            event.Type = EventType::TriggerExit;
+            event.Key = pair.Key;
+            event.A = pair.State.A;
+            event.B = pair.State.B;
+        };
+        const auto start = [this](const Touch& touch) {
+            if (touch.MinDistance > 0.0f) return; // near, not touching yet
             const bool trigger = touch.A->Trigger || touch.B->Trigger;
-            Pairs[key] = {touch.A->Component, touch.B->Component, trigger, false};
-            ContactEvent event;
+            NextPairs.push_back({touch.Key, {touch.A->Component, touch.B->Component, trigger, false}});
+            ContactEvent& event = Events.emplace_back();
             event.Type = trigger ? EventType::TriggerEnter : EventType::CollisionEnter;
-            event.Key = key;
+            event.Key = touch.Key;
             event.A = touch.A->Component;
             event.B = touch.B->Component;
             if (!trigger) {
@@ -966,11 +1113,25 @@ struct PhysicsWorld::Impl {
                 event.VelocityA = touch.A->Owner->VelocityBefore;
                 event.VelocityB = touch.B->Owner->VelocityBefore;
             }
-            Events.push_back(std::move(event));
+        };
+        std::size_t p = 0, t = 0;
+        while (p < Pairs.size() || t < Touches.size()) {
+            if (t == Touches.size() || (p < Pairs.size() && Pairs[p].Key < Touches[t].Key)) {
+                end(Pairs[p++]);
+                continue;
+            }
+            const Touch& touch = Touches[t++];
+            if (p < Pairs.size() && Pairs[p].Key == touch.Key) {
+                const PairRecord& pair = Pairs[p++];
+                if ((touch.A->Trigger || touch.B->Trigger) == pair.State.Trigger) {
+                    NextPairs.push_back(pair);
+                    continue;
+                }
+                end(pair); // turned trigger or solid: ends, then starts anew
+            }
+            start(touch);
         }
-        // Exits and enters in pair order, so the order never depends on Bullet's internals.
-        std::stable_sort(Events.begin() + static_cast<std::ptrdiff_t>(firstNew), Events.end(),
-                         [](const ContactEvent& a, const ContactEvent& b) { return a.Key < b.Key; });
+        Pairs.swap(NextPairs);
     }
 
     // Objects that hear about a collider's contacts: its own, and its rigid body's if that is another.
@@ -1041,9 +1202,9 @@ struct PhysicsWorld::Impl {
             Collider* b = event.B.Get();
             if (!a || !b) continue;
             if (event.Type != EventType::TriggerExit) {
-                const auto pair = Pairs.find(event.Key);
-                if (pair == Pairs.end() || pair->second.Entered) continue;
-                pair->second.Entered = true;
+                PairState* pair = FindPair(event.Key);
+                if (!pair || pair->Entered) continue;
+                pair->Entered = true;
             }
             switch (event.Type) {
             case EventType::TriggerEnter:
@@ -1076,6 +1237,9 @@ struct PhysicsWorld::Impl {
         Sync();
         ApplyPushes();
         if (dt > 0.0f) {
+            AwakeAtLastStep = 0;
+            for (int i = 0; i < World.getNumCollisionObjects(); ++i)
+                AwakeAtLastStep += World.getCollisionObjectArray()[i]->isActive() ? 1 : 0;
             World.stepSimulation(dt, 0, dt);
             ++Steps;
         }
@@ -1085,7 +1249,7 @@ struct PhysicsWorld::Impl {
             std::remove_if(Events.begin(), Events.end(), [](const ContactEvent& e) { return e.Done; }),
             Events.end());
         CollectTouches();
-        DiffTouches(Events.size());
+        DiffTouches();
     }
 
     // --- queries ---
@@ -1242,12 +1406,16 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld World;
     uint64_t SeenRevision = 0;
     uint64_t NextSerial = 1;
-    uint64_t Membership = 1; // changes whenever a rigid body joins or leaves
+    uint64_t Membership = 1; // changes when a rigid body goes away with its component
     uint64_t Steps = 1;      // simulation steps taken (from 1, so a new body counts as moved)
+    int AwakeAtLastStep = 0; // diagnostics
 
     std::vector<std::unique_ptr<ColliderEntry>> Colliders;    // joining order
     std::vector<std::unique_ptr<RigidbodyEntry>> Rigidbodies; // joining order
-    std::map<PairKey, PairState> Pairs;
+    std::vector<PairRecord> Pairs; // by key; reused storage
+    std::vector<PairRecord> NextPairs; // DiffTouches' result, swapped with Pairs
+    std::vector<std::unique_ptr<ColliderEntry>> Dormant; // switched-off colliders kept for reuse
+    std::vector<std::unique_ptr<RigidbodyEntry>> DormantRigidbodies;
     std::vector<ContactEvent> Events;
     bool Delivering = false;
 
@@ -1294,6 +1462,8 @@ PhysicsWorld::~PhysicsWorld() {
         entry->Component->_entry = nullptr;
         WaitingColliders().push_back(entry->Component);
     }
+    for (auto& entry : _impl->Dormant) entry->Component->_entry = nullptr;
+    for (auto& entry : _impl->DormantRigidbodies) entry->Component->_entry = nullptr;
     _impl.reset();
     CurrentWorld() = nullptr;
 }
@@ -1305,6 +1475,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 void PhysicsWorld::ColliderEnabled(Collider& collider) {
     if (PhysicsWorld* world = CurrentWorld()) {
         if (!collider._entry) world->_impl->AddCollider(collider);
+        else if (collider._entry->Dormant) world->_impl->WakeCollider(*collider._entry);
     } else if (std::find(WaitingColliders().begin(), WaitingColliders().end(), &collider) ==
                WaitingColliders().end()) {
         WaitingColliders().push_back(&collider);
@@ -1312,8 +1483,10 @@ void PhysicsWorld::ColliderEnabled(Collider& collider) {
 }
 
 void PhysicsWorld::ColliderDisabled(Collider& collider, bool notify) {
-    if (collider._entry) {
-        CurrentWorld()->_impl->RemoveCollider(*collider._entry, notify);
+    if (Detail::ColliderEntry* entry = collider._entry) {
+        Impl& impl = *CurrentWorld()->_impl;
+        if (!entry->Dormant) impl.RemoveCollider(*entry, notify);
+        else if (!notify) impl.DropDormant(*entry);
     } else {
         EraseValue(WaitingColliders(), &collider);
     }
@@ -1322,15 +1495,18 @@ void PhysicsWorld::ColliderDisabled(Collider& collider, bool notify) {
 void PhysicsWorld::RigidbodyEnabled(Rigidbody& body) {
     if (PhysicsWorld* world = CurrentWorld()) {
         if (!body._entry) world->_impl->AddRigidbody(body);
+        else if (body._entry->Dormant) world->_impl->WakeRigidbody(*body._entry);
     } else if (std::find(WaitingRigidbodies().begin(), WaitingRigidbodies().end(), &body) ==
                WaitingRigidbodies().end()) {
         WaitingRigidbodies().push_back(&body);
     }
 }
 
-void PhysicsWorld::RigidbodyDisabled(Rigidbody& body) {
-    if (body._entry) {
-        CurrentWorld()->_impl->RemoveRigidbody(*body._entry);
+void PhysicsWorld::RigidbodyDisabled(Rigidbody& body, bool keep) {
+    if (Detail::RigidbodyEntry* entry = body._entry) {
+        Impl& impl = *CurrentWorld()->_impl;
+        if (!entry->Dormant) impl.RemoveRigidbody(*entry, keep);
+        else if (!keep) impl.DropDormant(*entry);
     } else {
         EraseValue(WaitingRigidbodies(), &body);
     }
@@ -1406,6 +1582,39 @@ int PhysicsWorld::GetRigidbodyCount() const {
 
 int PhysicsWorld::GetTouchingPairCount() const {
     return static_cast<int>(_impl->Pairs.size());
+}
+
+PhysicsWorld::Stats PhysicsWorld::GetStats() const {
+    Stats stats;
+    auto& world = _impl->World;
+    for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
+        const btCollisionObject* object = world.getCollisionObjectArray()[i];
+        if (object->isStaticObject() && !object->isKinematicObject()) ++stats.StaticObjects;
+        else if (object->isKinematicObject()) ++stats.KinematicBodies;
+        else ++stats.DynamicBodies;
+    }
+    stats.BroadphasePairs = world.getPairCache()->getNumOverlappingPairs();
+    stats.AwakeBodies = _impl->AwakeAtLastStep;
+    stats.Manifolds = _impl->Dispatcher.getNumManifolds();
+    if (std::getenv("RAMPART_PAIRS")) { // TEMP
+        std::map<std::string,int> kinds;
+        auto* pairs = world.getPairCache()->getOverlappingPairArrayPtr();
+        for (int i = 0; i < world.getPairCache()->getNumOverlappingPairs(); ++i) {
+            const Body* a = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
+            const Body* b = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+            auto name = [](const Body* x) {
+                const ColliderEntry* c = x->Children.empty() ? nullptr : x->Children.front();
+                std::string n = c ? c->Component->GetSceneObject().GetName() : "?";
+                n += x->Filter.Trigger ? "(T)" : "";
+                n += x->Filter.Kind == BodyKind::Dynamic ? "(D)" : x->Filter.Kind == BodyKind::Kinematic ? "(K)" : "(S)";
+                n += x->Sleeping ? "z" : "";
+                return n;
+            };
+            kinds[name(a) + " ~ " + name(b)]++;
+        }
+        for (auto& [k, n] : kinds) std::fprintf(stderr, "%4d %s\n", n, k.c_str());
+    }
+    return stats;
 }
 
 } // namespace Engine

@@ -114,6 +114,13 @@ public:
     int GetRigidbodyCount() const;
     // Touching pairs being tracked (diagnostics, tests).
     int GetTouchingPairCount() const;
+    // What the simulation holds right now (diagnostics, benchmarks).
+    struct Stats {
+        int StaticObjects = 0, KinematicBodies = 0, DynamicBodies = 0;
+        int BroadphasePairs = 0, Manifolds = 0;
+        int AwakeBodies = 0; // bodies Bullet worked on in the last step (the rest sleep unmoved)
+    };
+    Stats GetStats() const;
 
 private:
     friend class Collider;
@@ -124,7 +131,8 @@ private:
     static void ColliderEnabled(Collider& collider);
     static void ColliderDisabled(Collider& collider, bool notify);
     static void RigidbodyEnabled(Rigidbody& body);
-    static void RigidbodyDisabled(Rigidbody& body);
+    // `keep`: switched off, not going away (the world keeps its body for reuse).
+    static void RigidbodyDisabled(Rigidbody& body, bool keep);
 
     PhysicsSettings _settings;
     std::unique_ptr<Impl> _impl;

@@ -5,7 +5,8 @@
 namespace Engine {
 
 Rigidbody::~Rigidbody() {
-    PhysicsWorld::RigidbodyDisabled(*this);
+    // Normally OnDisable has taken it out already; this covers teardown paths that skip it.
+    PhysicsWorld::RigidbodyDisabled(*this, false);
 }
 
 void Rigidbody::OnEnable() {
@@ -13,7 +14,7 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    PhysicsWorld::RigidbodyDisabled(*this);
+    PhysicsWorld::RigidbodyDisabled(*this, true);
 }
 
 void Rigidbody::SetVelocity(glm::vec3 velocity) {

@@ -12,6 +12,9 @@ public:
 
     // The sphere in world space.
     ColliderGeometry GetWorldGeometry() const override;
+    ColliderParams GetParams() const override {
+        return {ColliderShape::Sphere, Center, glm::vec3(0.0f), Radius, 0.0f, CapsuleDirection::Y, IsTrigger};
+    }
 };
 
 } // namespace Engine

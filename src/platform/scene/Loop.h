@@ -17,8 +17,11 @@
 // they were added. A hook added while its phase runs first runs the next time; a removed hook never
 // runs again.
 // Limitations: single-threaded; Tick must not be called from inside a Tick.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Clock.h"
@@ -70,16 +73,24 @@ public:
     // Fixed steps the last Tick ran.
     int GetLastFixedStepCount() const { return _lastFixedSteps; }
 
+    // Wall time spent per hook and per scene pass while profiling is on (benchmarks, diagnostics):
+    // names with the seconds summed since profiling was switched on, largest first.
+    void SetProfiling(bool on);
+    std::vector<std::pair<std::string, double>> GetProfile() const;
+
 private:
     struct HookEntry {
         int Id;
         LoopPhase Phase;
         std::string Name;
-        Hook Function;
+        std::shared_ptr<const Hook> Function; // shared so a run can keep it alive without a copy
         bool Removed = false;
+        std::int64_t Nanoseconds = 0;
     };
+    enum class Pass { Scenes, Starts, FixedUpdate, Update, Routines, Invokes, LateUpdate, Destroy, Count };
 
     void RunHooks(LoopPhase phase);
+    template <class F> void RunPass(Pass pass, F&& run);
 
     SceneManager& _scenes;
     Clock _clock;
@@ -88,6 +99,8 @@ private:
     int _lastFixedSteps = 0;
     int _hookRuns = 0;
     bool _ticking = false;
+    bool _profiling = false;
+    std::int64_t _passNanoseconds[static_cast<int>(Pass::Count)] = {};
 };
 
 } // namespace Engine

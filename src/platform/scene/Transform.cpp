@@ -242,12 +242,17 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::TouchLineage() {
+    _lineageRevision = ++s_lineageCounter;
+    for (Transform* child : _children) child->TouchLineage();
+}
+
 void Transform::Detach() {
     if (!_parent) return;
     auto& siblings = _parent->_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     _parent = nullptr;
-    ++s_hierarchyRevision;
+    TouchLineage();
     MarkDirty();
 }
 
@@ -259,7 +264,7 @@ void Transform::Attach(Transform* parent, int index) {
                           : std::min(index, static_cast<int>(siblings.size()));
         siblings.insert(siblings.begin() + index, this);
     }
-    ++s_hierarchyRevision;
+    TouchLineage();
     MarkDirty();
 }
 

@@ -115,8 +115,12 @@ public:
         UpdateWorld();
         return _worldVersion;
     }
-    // A process-wide number that changes whenever any owned or free transform gains or loses a parent.
-    static uint64_t GetHierarchyRevision() { return s_hierarchyRevision; }
+    // A number that changes whenever this transform or one of its ancestors gains or loses a parent,
+    // or TouchLineage is called on it or an ancestor: equal numbers mean the chain of parents is the
+    // same and nothing that hangs on it (like a rigid body) announced a change.
+    uint64_t GetLineageRevision() const { return _lineageRevision; }
+    // Gives this transform and everything below it a new lineage revision.
+    void TouchLineage();
 
 private:
     friend class SceneObject;
@@ -143,7 +147,8 @@ private:
     mutable bool _worldDirty = false;
     mutable bool _inverseDirty = false;
     mutable uint64_t _worldVersion = 0;
-    static inline uint64_t s_hierarchyRevision = 0;
+    uint64_t _lineageRevision = 0;
+    static inline uint64_t s_lineageCounter = 0;
 };
 
 } // namespace Engine
