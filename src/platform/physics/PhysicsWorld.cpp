@@ -18,6 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeOverlap.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Assert.h"
@@ -325,12 +326,14 @@ struct PhysicsWorld::Impl {
         std::size_t First = 0, Count = 0;
     };
 
+    // Trigger pairs never reach Bullet's narrowphase (see CollectTriggerTouches).
     // Skips the narrowphase of a pair that no dynamic body is in and whose sides did not move or change
     // shape since it was last worked out: its contacts would come out the same. Dynamic pairs always run.
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info) {
         const Body* a = BodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
         const Body* b = BodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        if (a && b && (a->Filter.Trigger || b->Filter.Trigger)) return;
         const PhysicsWorld* world = CurrentWorld();
         if (pair.m_algorithm && a && b && world && a->Filter.Kind != BodyKind::Dynamic &&
             b->Filter.Kind != BodyKind::Dynamic) {
@@ -1083,6 +1086,74 @@ struct PhysicsWorld::Impl {
             touch.MinDistance = std::min(touch.MinDistance, point.Point.Separation);
             ++touch.Count;
         }
+        CollectTriggerTouches();
+        if (!TriggerTouches.empty()) {
+            Touches.insert(Touches.end(), TriggerTouches.begin(), TriggerTouches.end());
+            std::sort(Touches.begin(), Touches.end(), [](const Touch& a, const Touch& b) { return a.Key < b.Key; });
+        }
+    }
+
+    // A collider's shape where its body now stands.
+    static WorldShape ShapeOf(const Body& body, const ColliderEntry& child) {
+        const btTransform& world = body.Object->getWorldTransform();
+        const btTransform pose = body.Direct ? world : world * child.Local;
+        const ShapeKey& key = child.Key;
+        WorldShape shape;
+        shape.Shape = key.Shape;
+        shape.Center = ToGlm(pose.getOrigin());
+        const btMatrix3x3& basis = pose.getBasis();
+        for (int axis = 0; axis < 3; ++axis) shape.Basis[axis] = ToGlm(basis.getColumn(axis));
+        shape.HalfExtents = key.HalfExtents;
+        shape.Radius = key.Radius;
+        const glm::vec3 along = key.Shape == ColliderShape::Capsule
+                                    ? shape.Basis[static_cast<int>(key.Axis)] * key.HalfHeight
+                                    : glm::vec3(0.0f);
+        shape.SegmentA = shape.Center - along;
+        shape.SegmentB = shape.Center + along;
+        return shape;
+    }
+
+    // Trigger pairs skip Bullet's contact machinery (they need no contact points): every broadphase
+    // pair with a trigger side is tested here. A touch counts as begun when the shapes overlap and
+    // lasts while they are within TriggerStay of each other; pairs of two sleeping bodies keep the
+    // last step's answer.
+    void CollectTriggerTouches() {
+        std::swap(TriggerTouches, LastTriggerTouches);
+        TriggerTouches.clear();
+        const PhysicsSettings& settings = Owner._settings;
+        btOverlappingPairCache* cache = World.getPairCache();
+        const int count = cache->getNumOverlappingPairs();
+        btBroadphasePair* pairs = count > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
+        for (int i = 0; i < count; ++i) {
+            const Body* a = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
+            const Body* b = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+            if (!a || !b || !(a->Filter.Trigger || b->Filter.Trigger)) continue;
+            const bool unmoved = a->Sleeping && b->Sleeping;
+            for (ColliderEntry* ca : a->Children) {
+                for (ColliderEntry* cb : b->Children) {
+                    if (!settings.GetLayerCollision(ca->Layer, cb->Layer)) continue;
+                    const bool swapped = ca->Serial > cb->Serial;
+                    ColliderEntry* first = swapped ? cb : ca;
+                    ColliderEntry* second = swapped ? ca : cb;
+                    const PairKey key{first->Serial, second->Serial};
+                    float distance = 0.0f;
+                    if (unmoved) {
+                        const auto last = std::lower_bound(
+                            LastTriggerTouches.begin(), LastTriggerTouches.end(), key,
+                            [](const Touch& t, const PairKey& k) { return t.Key < k; });
+                        if (last == LastTriggerTouches.end() || last->Key != key) continue;
+                        distance = last->MinDistance;
+                    } else {
+                        const float gap = ShapeGap(ShapeOf(*a, *ca), ShapeOf(*b, *cb), TriggerStay);
+                        if (gap > TriggerStay) continue;
+                        distance = gap; // near (above 0): a begun touch stays, a new one waits
+                    }
+                    TriggerTouches.push_back({key, first, second, distance, 0, 0});
+                }
+            }
+        }
+        std::sort(TriggerTouches.begin(), TriggerTouches.end(),
+                  [](const Touch& x, const Touch& y) { return x.Key < y.Key; });
     }
 
     // Pairs that stopped touching end (trigger exits are queued), new touches start (enters are
@@ -1421,6 +1492,9 @@ struct PhysicsWorld::Impl {
 
     // Reused between steps and queries.
     std::vector<Touch> Touches;           // this step's, in key order
+    std::vector<Touch> TriggerTouches;     // this step's trigger pairs, in key order
+    std::vector<Touch> LastTriggerTouches; // the step before's
+    static constexpr float TriggerStay = 0.02f; // how far apart a begun trigger touch may drift
     std::vector<TouchPoint> TouchPoints;  // this step's, grouped by pair
     std::vector<std::pair<ColliderEntry*, ColliderEntry*>> TouchPairs; // by TouchPoint::Order
     std::vector<ColliderEntry*> Scratch;
