@@ -3,6 +3,9 @@
 // makes. Include it in exactly one source file of a benchmark program: it replaces the global
 // operator new and delete for that program.
 // Limitation: only C++ allocations are counted; direct malloc calls (C libraries) are not.
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +15,22 @@
 namespace {
 // Allocations made so far.
 std::atomic<std::int64_t> AllocationCount{0};
+// While set, every counted allocation writes its call stack to standard error (for finding them).
+std::atomic<bool> AllocationTrace{false};
+
+void TraceAllocation() noexcept {
+    AllocationTrace.store(false);
+    void* frames[24];
+    const int count = backtrace(frames, 24);
+    static const char banner[] = "--- allocation\n";
+    [[maybe_unused]] const auto written = write(2, banner, sizeof banner - 1);
+    backtrace_symbols_fd(frames, count, 2);
+    AllocationTrace.store(true);
+}
 
 void* CountedAlloc(std::size_t size, std::size_t align) noexcept {
     AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (AllocationTrace.load(std::memory_order_relaxed)) TraceAllocation();
     if (size == 0) size = 1;
     if (align <= alignof(std::max_align_t)) return std::malloc(size);
     void* p = nullptr;

@@ -152,21 +152,34 @@ private:
     std::filesystem::path _root = std::filesystem::temp_directory_path() / "rampart-bench-crowd";
 };
 
-// Keeps about `arrows` arrows in flight by shooting at living enemies.
-void KeepArrowsFlying(Ecs::World& world, int arrows) {
+// Keeps about `arrows` arrows in flight, as the archer would shoot them: from the wall top at
+// enemies out in the field (the farther half of the crowd, in turn), so that arrows fly their full
+// curve rather than landing at once on the enemies next to the archer. Returns the shots made.
+int KeepArrowsFlying(Ecs::World& world, int arrows) {
     namespace S = Modules::RP::Shooting::Components;
+    const glm::vec3 shootPoint{0.0f, 9.0f, 0.2f};
     const int flying = world.Filter<Ecs::Inc<S::Bullet>, Ecs::Exc<S::InPoolTag>>().Count();
     auto& enemies = world.Filter<Ecs::Inc<Modules::RP::Enemy::Components::Enemy, Modules::ViewHub::SceneView>>();
-    int shots = arrows - flying;
+    static std::vector<std::pair<float, int>> targets;
+    static std::size_t cursor = 0;
+    targets.clear();
     for (int enemy : enemies) {
-        if (shots-- <= 0) break;
+        const glm::vec3 at = world.Get<Modules::ViewHub::SceneView>(enemy).Transform->GetPosition();
+        targets.emplace_back(glm::length(at - shootPoint), enemy);
+    }
+    std::sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const std::size_t farther = (targets.size() + 1) / 2;
+    int shots = 0;
+    for (; shots < arrows - flying && farther > 0; ++shots) {
+        const int enemy = targets[cursor++ % farther].second;
         auto& view = world.Get<Modules::ViewHub::SceneView>(enemy);
         auto& shot = world.Add<S::ShotSignal>(world.NewEntity());
-        shot.ShootPoint = {0.0f, 5.5f, 0.2f};
+        shot.ShootPoint = shootPoint;
         shot.Target = view.Transform;
         shot.TargetPosition = view.Transform->GetPosition();
         shot.TargetEntity = world.PackEntity(enemy);
     }
+    return shots;
 }
 
 // Microseconds per frame of each loop hook, scene pass and ECS system, largest first.
@@ -211,11 +224,20 @@ void BM_CrowdedGameFrame(benchmark::State& state) {
         Ecs::Systems::SetProfiling(true);
         game.GetRuntime().GetLoop().SetProfiling(true);
     }
+    if (std::getenv("RAMPART_BENCH_TRACE_ALLOCATIONS")) { // call stacks of one frame's allocations
+        for (int i = 0; i < 3000; ++i) {
+            KeepArrowsFlying(*world, 50);
+            AllocationTrace = i >= 600;
+            game.GetRuntime().Frame();
+            AllocationTrace = false;
+        }
+    }
     std::int64_t allocations = 0;
     double frameSeconds = 0.0;
+    std::int64_t shots = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        KeepArrowsFlying(*world, 50);
+        shots += KeepArrowsFlying(*world, 50);
         state.ResumeTiming();
         const std::int64_t before = AllocationCount.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
@@ -224,6 +246,7 @@ void BM_CrowdedGameFrame(benchmark::State& state) {
         allocations += AllocationCount.load(std::memory_order_relaxed) - before;
     }
     state.counters["frame_us"] = frameSeconds * 1e6 / static_cast<double>(state.iterations());
+    state.counters["shots_per_frame"] = static_cast<double>(shots) / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     if (profile) PrintProfile(game, static_cast<double>(state.iterations()));
     namespace E = Modules::RP::Enemy::Components;

@@ -119,7 +119,8 @@ void PlayParticleEffector::Run(Ecs::Systems&) {
         }
         const Engine::TemplateRef* source = TemplateOf(type);
         if (!source && pool->Count() == 0) continue;
-        const int effect = GetParticle(*pool, source ? *source : Engine::TemplateRef(), *parent);
+        static const Engine::TemplateRef none;
+        const int effect = GetParticle(*pool, source ? *source : none, *parent);
         if (effect < 0) continue;
         Engine::ParticleSystem* particles = _world->Get<Components::Particle>(effect).ParticleSystem.Get();
         if (!particles) continue;

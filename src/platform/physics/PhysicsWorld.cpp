@@ -475,8 +475,11 @@ struct PhysicsWorld::Impl {
         if (!notify || exitCount == 0) return;
         Leaving* exitsBegin = spilled.empty() ? inlineExits.data() : spilled.data();
         const std::span<Leaving> exits(exitsBegin, exitCount);
-        std::stable_sort(exits.begin(), exits.end(),
-                         [](const Leaving& a, const Leaving& b) { return a.OtherSerial < b.OtherSerial; });
+        // In the other sides' joining order (an insertion sort: few entries, and no buffer to allocate).
+        for (std::size_t i = 1; i < exits.size(); ++i) {
+            for (std::size_t j = i; j > 0 && exits[j].OtherSerial < exits[j - 1].OtherSerial; --j)
+                std::swap(exits[j], exits[j - 1]);
+        }
         // The leaving collider's own object hears too when only the collider was switched off.
         const SceneObject& object = collider.GetSceneObject();
         const bool selfToo =
@@ -1023,8 +1026,10 @@ struct PhysicsWorld::Impl {
                 ++depth;
             order.emplace_back(depth, entry.get());
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Parents first, then joining order (std::sort: no buffer to allocate).
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second->Serial < b.second->Serial;
+        });
         for (auto& [depth, entry] : order) {
             Rigidbody& component = *entry->Component;
             btRigidBody& rigid = *entry->Own->AsRigid();
@@ -1462,7 +1467,7 @@ struct PhysicsWorld::Impl {
             World.convexSweepTest(&sphere, from, to, callback);
             for (std::size_t i = atStart; i < out.size(); ++i) out[i].Fraction *= distance;
         }
-        std::stable_sort(out.begin(), out.end(), [](const RawHit& a, const RawHit& b) {
+        std::sort(out.begin(), out.end(), [](const RawHit& a, const RawHit& b) { // entries are unique: a total order
             if (a.Fraction != b.Fraction) return a.Fraction < b.Fraction;
             return a.Entry->Serial < b.Entry->Serial;
         });

@@ -234,12 +234,27 @@ void SceneManager::QueueStart(Component& component) {
     _startQueue.emplace_back(&component);
 }
 
+std::vector<ObjectHandle>& SceneManager::AcquireHandleScratch() {
+    if (_handleScratchDepth == _handleScratch.size())
+        _handleScratch.push_back(std::make_unique<std::vector<ObjectHandle>>());
+    std::vector<ObjectHandle>& list = *_handleScratch[_handleScratchDepth++];
+    list.clear();
+    return list;
+}
+
+void SceneManager::ReleaseHandleScratch() {
+    RAMPART_ASSERT(_handleScratchDepth > 0, "ReleaseHandleScratch without AcquireHandleScratch");
+    _handleScratch[--_handleScratchDepth]->clear();
+}
+
 void SceneManager::RunStarts() {
+    // A Start that leads here again leaves its new components to the pass already running.
+    if (_runningStarts) return;
+    _runningStarts = true;
     // Components enabled by a Start start in the same pass.
     while (!_startQueue.empty()) {
-        std::vector<Ref<Component>> pending;
-        pending.swap(_startQueue);
-        for (const Ref<Component>& handle : pending) {
+        _startBatch.swap(_startQueue);
+        for (const Ref<Component>& handle : _startBatch) {
             Component* component = handle.Get();
             if (!component) continue;
             component->_startQueued = false;
@@ -250,7 +265,9 @@ void SceneManager::RunStarts() {
             CallbackScope scope(component->GetSceneObject());
             component->Start();
         }
+        _startBatch.clear();
     }
+    _runningStarts = false;
 }
 
 template <class Fn> void SceneManager::ForEachUpdatable(uint8_t phase, Fn&& fn) {

@@ -138,6 +138,9 @@ private:
     void UnregisterComponent(Component& component);
     void CompactUpdateList();
     void QueueStart(Component& component);
+    // An empty handle list for the current nesting level; ReleaseHandleScratch gives it back.
+    std::vector<ObjectHandle>& AcquireHandleScratch();
+    void ReleaseHandleScratch();
     // True (and the object remembered) when an activation batch holds its callbacks back.
     bool DeferSync(SceneObject& object);
     void DestroyObjectNow(SceneObject& object);
@@ -154,6 +157,11 @@ private:
     int _iterating = 0;
     bool _updateListHasHoles = false;
     std::vector<Ref<Component>> _startQueue;
+    std::vector<Ref<Component>> _startBatch; // the queue being started (storage kept between frames)
+    bool _runningStarts = false;
+    // Scratch lists of object handles for activation changes, one per nesting level, kept warm.
+    std::vector<std::unique_ptr<std::vector<ObjectHandle>>> _handleScratch;
+    std::size_t _handleScratchDepth = 0;
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<PendingDestroy> _timedDestroys;
     std::vector<SceneRequest> _sceneRequests;

@@ -109,8 +109,14 @@ void SceneObject::UpdateActiveInHierarchy() {
 }
 
 void SceneObject::RefreshSubtree() {
-    // Snapshot first: callbacks may add, move or destroy objects of this subtree.
-    std::vector<ObjectHandle> order;
+    // Snapshot first: callbacks may add, move or destroy objects of this subtree (and refresh others:
+    // each nesting level has its own list).
+    SceneManager& manager = *_manager;
+    std::vector<ObjectHandle>& order = manager.AcquireHandleScratch();
+    struct Release {
+        SceneManager& Manager;
+        ~Release() { Manager.ReleaseHandleScratch(); }
+    } release{manager};
     auto collect = [&order](auto& self, SceneObject& object) -> void {
         order.emplace_back(&object);
         for (const Transform* child : object._transform.GetChildren()) self(self, *child->GetSceneObject());

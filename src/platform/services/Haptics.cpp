@@ -6,7 +6,10 @@ namespace {
 struct State {
     Backend Output;
     std::array<int, StrengthCount> Counts{};
-    std::deque<HapticStrength> Recent;
+    // The latest pulses in a ring, so playing one never allocates.
+    std::array<HapticStrength, HistoryCapacity> Recent{};
+    std::size_t Oldest = 0;
+    std::size_t Kept = 0;
 };
 
 State& Shared() {
@@ -63,8 +66,9 @@ void Play(HapticStrength strength) {
     State& state = Shared();
     const auto index = static_cast<std::size_t>(strength);
     if (index < StrengthCount) ++state.Counts[index];
-    state.Recent.push_back(strength);
-    if (state.Recent.size() > HistoryCapacity) state.Recent.pop_front();
+    state.Recent[(state.Oldest + state.Kept) % HistoryCapacity] = strength;
+    if (state.Kept < HistoryCapacity) ++state.Kept;
+    else state.Oldest = (state.Oldest + 1) % HistoryCapacity;
     if (state.Output) state.Output(strength);
 }
 
@@ -87,14 +91,19 @@ int PlayedCount() {
     return total;
 }
 
-const std::deque<HapticStrength>& History() {
-    return Shared().Recent;
+std::vector<HapticStrength> History() {
+    const State& state = Shared();
+    std::vector<HapticStrength> history;
+    history.reserve(state.Kept);
+    for (std::size_t i = 0; i < state.Kept; ++i) history.push_back(state.Recent[(state.Oldest + i) % HistoryCapacity]);
+    return history;
 }
 
 void ClearRecord() {
     State& state = Shared();
     state.Counts.fill(0);
-    state.Recent.clear();
+    state.Oldest = 0;
+    state.Kept = 0;
 }
 
 } // namespace Engine::Haptics

@@ -8,7 +8,7 @@
 // HistoryCapacity pulses (the per-strength counts keep growing).
 #include <array>
 #include <cstddef>
-#include <deque>
+#include <vector>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -50,8 +50,8 @@ bool HasBackend();
 // Pulses played so far, of one strength or of all.
 int PlayedCount(HapticStrength strength);
 int PlayedCount();
-// The latest pulses, oldest first (at most HistoryCapacity).
-const std::deque<HapticStrength>& History();
+// The latest pulses, oldest first (at most HistoryCapacity); a copy.
+std::vector<HapticStrength> History();
 // Forgets the counts and the history (the backend stays).
 void ClearRecord();
 

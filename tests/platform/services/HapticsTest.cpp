@@ -40,7 +40,7 @@ TEST_F(HapticsTest, EveryPulseIsRecordedAndReachesTheBackend) {
     for (HapticStrength s : played) Haptics::Play(s);
 
     EXPECT_EQ(felt, played);
-    EXPECT_EQ(std::vector<HapticStrength>(Haptics::History().begin(), Haptics::History().end()), played);
+    EXPECT_EQ(Haptics::History(), played);
     EXPECT_EQ(Haptics::PlayedCount(HapticStrength::Rigid), 2);
     EXPECT_EQ(Haptics::PlayedCount(HapticStrength::Medium), 0);
     EXPECT_EQ(Haptics::PlayedCount(), 4);
@@ -56,8 +56,10 @@ TEST_F(HapticsTest, TheHistoryKeepsTheLatestPulsesWhileCountsKeepGrowing) {
     const std::size_t total = Haptics::HistoryCapacity + 3;
     for (std::size_t i = 0; i < total; ++i)
         Haptics::Play(i < 3 ? HapticStrength::Heavy : HapticStrength::Light);
-    EXPECT_EQ(Haptics::History().size(), Haptics::HistoryCapacity);
-    EXPECT_EQ(std::count(Haptics::History().begin(), Haptics::History().end(), HapticStrength::Heavy), 0);
+    const std::vector<HapticStrength> history = Haptics::History();
+    ASSERT_EQ(history.size(), Haptics::HistoryCapacity);
+    EXPECT_EQ(std::count(history.begin(), history.end(), HapticStrength::Heavy), 0);
+    EXPECT_EQ(history.back(), HapticStrength::Light);
     EXPECT_EQ(Haptics::PlayedCount(HapticStrength::Heavy), 3);
     EXPECT_EQ(Haptics::PlayedCount(), static_cast<int>(total));
     Haptics::ClearRecord();
