@@ -2,10 +2,6 @@
 // run with a renderer ends in the same state as one without.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "RenderTestSupport.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
@@ -20,38 +16,8 @@
 #define RAMPART_COUNT_ALLOCATIONS 1
 #endif
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
 #if RAMPART_COUNT_ALLOCATIONS
-// The replacement allocator pairs malloc with free on purpose (for the rest of this file only: in a
-// unity build, other files follow in the same translation unit).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts C++ allocations while a test asks for it (the test program's own operator new).
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounting.h"
 #endif
 
 namespace {
@@ -119,12 +85,14 @@ TEST_F(SteadyFrames, AllocateNothingOnceWarm) {
         RendererUnderTest->Render(scene.Stage.Scenes);
     }
     RendererUnderTest->Finish();
-    g_allocations = 0;
-    g_counting = true;
+    long made = 0;
+#if RAMPART_COUNT_ALLOCATIONS
+    TestAllocations::Scope count;
     for (int i = 0; i < 20; ++i) RendererUnderTest->Render(scene.Stage.Scenes);
-    g_counting = false;
+    made = count.Stop();
+#endif
     RendererUnderTest->Finish();
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(made, 0);
     EXPECT_GT(RendererUnderTest->GetDrawList().GetParticles().size(), 0u);
     EXPECT_GT(RendererUnderTest->GetDrawList().GetTrailTriangles().size(), 0u);
 }

@@ -1,82 +1,8 @@
-// A warm tween manager plays frames without touching the heap. Counts every operator new of the
-// program while a flag is up.
+// A warm tween manager plays frames without touching the heap.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "TweenTestSupport.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto alignment = static_cast<std::size_t>(align);
-    const std::size_t rounded = (std::max<std::size_t>(size, 1) + alignment - 1) / alignment * alignment;
-    if (void* p = std::aligned_alloc(alignment, rounded)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounting.h"
 
 namespace {
 
@@ -105,12 +31,14 @@ void StartMix(World& w, std::vector<Engine::Transform*>& objects, float& value, 
 }
 
 TEST(TweenAllocations, TheCounterSeesAllocations) {
-    g_allocations = 0;
-    g_counting = true;
-    void* p = ::operator new(32); // a direct call cannot be optimised away
-    g_counting = false;
-    ::operator delete(p);
-    EXPECT_EQ(g_allocations.load(), 1);
+    long made = 0;
+    {
+        TestAllocations::Scope count;
+        void* p = ::operator new(32); // a direct call cannot be optimised away
+        made = count.Made();
+        ::operator delete(p);
+    }
+    EXPECT_EQ(made, 1);
 }
 
 TEST(TweenAllocations, SteadyFramesWithRunningTweensDoNotAllocate) {
@@ -128,11 +56,11 @@ TEST(TweenAllocations, SteadyFramesWithRunningTweensDoNotAllocate) {
     w.Tick(2); // the tweens start (shakes draw their waypoints)
     ASSERT_EQ(w.Tweens.GetTweenCount(), 9);
 
-    g_allocations = 0;
-    g_counting = true;
-    w.Tick(240); // several loops of everything, yoyos and rewinds included
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    {
+        TestAllocations::Scope count;
+        w.Tick(240); // several loops of everything, yoyos and rewinds included
+        EXPECT_EQ(count.Stop(), 0);
+    }
     EXPECT_EQ(w.Tweens.GetTweenCount(), 9);
 }
 
@@ -147,12 +75,12 @@ TEST(TweenAllocations, EndedTweensAreReusedAndPlainTweensStartWithoutAllocating)
     };
     round();
     const int pool = w.Tweens.GetPoolSize();
-    g_allocations = 0;
-    g_counting = true;
-    round();
-    round();
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    {
+        TestAllocations::Scope count;
+        round();
+        round();
+        EXPECT_EQ(count.Stop(), 0);
+    }
     EXPECT_EQ(w.Tweens.GetPoolSize(), pool);
 }
 
