@@ -26,6 +26,7 @@
 
 #include "AllocationCounter.h"
 #include "platform/camera/Camera.h"
+#include "platform/nav/RecastNavBackend.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -90,16 +91,19 @@ void BM_HeadlessGameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessGameFrame)->Unit(benchmark::kMicrosecond);
 
-// Game seconds simulated per wall-clock second while a scripted thumb plays and wins level 1 (the
-// iteration time includes booting the game).
+// Game seconds simulated per wall-clock second while a scripted thumb plays and wins level 1, as in a
+// fresh process: the level's navigation surface is baked anew (no kept bake). Also reported: the bake's
+// share, and the rate of the play itself without it (booting the game is outside the measurement).
 void BM_Level1Simulation(benchmark::State& state) {
     for (auto _ : state) {
         Engine::Log::SetTerminalEnabled(false);
+        Engine::RecastNavBackend::ClearBakeCache();
         App::GameHarness game;
         if (!game.Boot() || !game.PlayScript(std::string(RAMPART_SOURCE_DIR) + "/scripts/play/level1.json")) {
             state.SkipWithError("the game could not be started");
             return;
         }
+        const double bakedBefore = Engine::RecastNavBackend::GetFreshBakeSeconds();
         const auto start = std::chrono::steady_clock::now();
         int frames = 0;
         while (!game.ScreenShown("BonusChoiceScreen") && frames < 60 * 120) {
@@ -107,8 +111,11 @@ void BM_Level1Simulation(benchmark::State& state) {
             frames += 60;
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double bake = Engine::RecastNavBackend::GetFreshBakeSeconds() - bakedBefore;
         state.counters["game_seconds"] = frames / 60.0;
         state.counters["x_real_time"] = frames / 60.0 / wall;
+        state.counters["bake_ms"] = bake * 1e3;
+        state.counters["x_real_time_play"] = frames / 60.0 / (wall - bake);
     }
 }
 BENCHMARK(BM_Level1Simulation)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -270,7 +277,6 @@ void BM_CrowdedGameFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CrowdedGameFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrowdedGameFrame)->Name("TEMP_Long")->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -55,17 +55,11 @@ Engine::ClickResult GameHarness::Click(const std::string& name) { return _runtim
 nlohmann::json GameHarness::Dump() { return DumpState(_runtime); }
 
 bool GameHarness::InState(const std::string& state) {
-    const nlohmann::json dump = Dump();
-    for (const auto& entry : dump["states"])
-        if (entry["state"] == state) return true;
-    return false;
+    return IsInState(GetRuntime(), state);
 }
 
 bool GameHarness::ScreenShown(const std::string& name) {
-    const nlohmann::json dump = Dump();
-    for (const auto& screen : dump["screens"])
-        if (screen["name"] == name && screen["active"] == true) return true;
-    return false;
+    return IsScreenShown(GetRuntime(), name);
 }
 
 } // namespace App

@@ -111,6 +111,25 @@ Ecs::World* FindGameWorld(Runtime& runtime) {
     return nullptr;
 }
 
+bool IsScreenShown(Runtime& runtime, const std::string& name) {
+    for (auto* screen : runtime.GetScenes().FindObjectsOfType<UICoreECS::ECSUIScreen>(true))
+        if (screen->GetSceneObject().GetName() == name && screen->GetSceneObject().ActiveInHierarchy()) return true;
+    return false;
+}
+
+bool IsInState(Runtime& runtime, const std::string& state) {
+    Ecs::World* world = FindGameWorld(runtime);
+    if (!world) return false;
+    namespace Ev = Modules::EventGroup;
+    const auto any = [world]<class Tag>() { return world->Filter<Ecs::Inc<Ev::GameState, Tag>>().Count() > 0; };
+    if (state == "NextLevelState") return any.operator()<Ev::NextLevelState>();
+    if (state == "GamePlayState") return any.operator()<Ev::GamePlayState>();
+    if (state == "RoundCompletedState") return any.operator()<Ev::RoundCompletedState>();
+    if (state == "RoundFailedState") return any.operator()<Ev::RoundFailedState>();
+    if (state == "RestartRoundState") return any.operator()<Ev::RestartRoundState>();
+    return false;
+}
+
 nlohmann::json DumpState(Runtime& runtime) {
     Ecs::World* world = FindGameWorld(runtime);
     return {{"frame", Engine::Time::FrameCount()},

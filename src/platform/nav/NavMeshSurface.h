@@ -7,6 +7,9 @@
 // Limitations: main thread only; a build is immediate (no background baking).
 #include <cstdint>
 
+#include <glm/vec3.hpp>
+
+#include "platform/scene/Bounds.h"
 #include "platform/scene/Component.h"
 
 namespace Engine {
@@ -21,6 +24,13 @@ public:
     float AgentHeight = 2.0f;
     float AgentMaxSlope = 45.0f;
     float AgentMaxClimb = 0.4f;
+    // The volume baked: a box of Size around Center in the object's local space (its world bounds are
+    // used). A Size with any side of 0 or less bakes all the geometry. A smaller volume bakes faster.
+    glm::vec3 Center{0.0f};
+    glm::vec3 Size{0.0f};
+
+    // True when a volume is set; then `bounds` receives its box in world space.
+    bool GetVolume(Bounds& bounds) const;
 
     // Bakes the surface through the current backend; on a disabled surface it logs a warning and
     // returns false.

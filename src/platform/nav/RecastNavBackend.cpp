@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -189,6 +190,8 @@ public:
         static BakeCache cache;
         return cache;
     }
+    void Clear() { _entries.clear(); }
+    double FreshSeconds = 0.0; // spent in bakes that were not found here
 
 private:
     struct Entry {
@@ -377,7 +380,16 @@ std::unique_ptr<Baked> RecastNavBackend::Impl::Bake(NavMeshSurface& surface) {
     config.detailSampleMaxError = config.ch;
     // Room around the geometry so the obstacle and climb margins stay inside the grid.
     const glm::vec3 margin(config.cs * 2.0f, surface.AgentHeight + 1.0f, config.cs * 2.0f);
-    const glm::vec3 lo = geometry.Min - margin, hi = geometry.Max + margin;
+    glm::vec3 lo = geometry.Min - margin, hi = geometry.Max + margin;
+    Bounds volume;
+    if (surface.GetVolume(volume)) { // Recast clips the geometry to the grid
+        lo = glm::max(lo, volume.GetMin());
+        hi = glm::min(hi, volume.GetMax());
+        if (!(lo.x < hi.x && lo.y < hi.y && lo.z < hi.z)) {
+            Log::Warning(where + ": its volume holds none of the walkable geometry; no navigation mesh built");
+            return nullptr;
+        }
+    }
     rcVcopy(config.bmin, &lo.x);
     rcVcopy(config.bmax, &hi.x);
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
@@ -411,6 +423,8 @@ std::unique_ptr<Baked> RecastNavBackend::Impl::Bake(NavMeshSurface& surface) {
     BakeCache::Add(key, config.walkableRadius);
     BakeCache::Add(key, surface.AgentHeight);
     BakeCache::Add(key, surface.AgentRadius);
+    BakeCache::Add(key, lo);
+    BakeCache::Add(key, hi);
     for (const NavMeshObstacle* obstacle : Obstacles) {
         const Bounds bounds = obstacle->GetBounds();
         BakeCache::Add(key, bounds.GetMin());
@@ -424,6 +438,14 @@ std::unique_ptr<Baked> RecastNavBackend::Impl::Bake(NavMeshSurface& surface) {
         if (!baked) return failed(failure);
         return baked;
     }
+    // Fresh work from here on: timed for the diagnostics.
+    struct Timer {
+        std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+        ~Timer() {
+            BakeCache::Instance().FreshSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        }
+    } timer;
 
 
     parts.Solid = rcAllocHeightfield();
@@ -464,8 +486,9 @@ std::unique_ptr<Baked> RecastNavBackend::Impl::Bake(NavMeshSurface& surface) {
         rcMarkBoxArea(&context, &bmin.x, &bmax.x, RC_NULL_AREA, *parts.Compact);
     }
     if (!rcErodeWalkableArea(&context, config.walkableRadius, *parts.Compact)) return failed("eroding");
-    if (!rcBuildDistanceField(&context, *parts.Compact)) return failed("the distance field");
-    if (!rcBuildRegions(&context, *parts.Compact, 0, config.minRegionArea, config.mergeRegionArea))
+    // Monotone partitioning: no distance field, several times quicker than watershed regions; an open
+    // field with boxes on it gives no long thin regions for it to get wrong.
+    if (!rcBuildRegionsMonotone(&context, *parts.Compact, 0, config.minRegionArea, config.mergeRegionArea))
         return failed("regions");
 
     parts.Contours = rcAllocContourSet();
@@ -534,6 +557,14 @@ std::unique_ptr<Baked> RecastNavBackend::Impl::Bake(NavMeshSurface& surface) {
 RecastNavBackend::RecastNavBackend() : _impl(std::make_unique<Impl>()) {}
 
 RecastNavBackend::~RecastNavBackend() = default;
+
+void RecastNavBackend::ClearBakeCache() {
+    BakeCache::Instance().Clear();
+}
+
+double RecastNavBackend::GetFreshBakeSeconds() {
+    return BakeCache::Instance().FreshSeconds;
+}
 
 bool RecastNavBackend::BuildSurface(NavMeshSurface& surface) {
     std::unique_ptr<Baked> baked = _impl->Bake(surface);

@@ -4,7 +4,8 @@
 // layer is in the surface's LayerMask become walkable geometry (every face of each box; the inside of a
 // box is solid). Every enabled obstacle cuts its world box (plus the agent radius) out of the mesh; the
 // mesh is baked again at the next update after obstacles come or go. Cells are 0.2 m wide, 0.1 m high;
-// the agent's radius, height, slope and climb come from the surface.
+// the agent's radius, height, slope and climb come from the surface; a surface with a volume bakes only
+// inside it.
 // Agents: an enabled agent is placed on the nearest mesh within 2 m sideways and 4 m up or down of its
 // object (the object is moved onto the mesh); with none it reports IsOnNavMesh false and stays put.
 // Each update it walks its path at Speed, stops StoppingDistance short, and is put back onto the mesh
@@ -50,6 +51,12 @@ public:
     int GetPolygonCount(const NavMeshSurface& surface) const;
     // Paths planned by updates so far (diagnostics, tests).
     int GetPlanCount() const;
+
+    // Bakes are kept, process-wide, by everything that went into them, and baking the same again takes
+    // the kept result. Clearing makes the next bakes fresh (benchmarks of a first run).
+    static void ClearBakeCache();
+    // Wall-clock seconds spent in fresh bakes, process-wide, so far (diagnostics, benchmarks).
+    static double GetFreshBakeSeconds();
 
 private:
     struct Impl;

@@ -15,7 +15,9 @@ void RegisterNavTypes(ComponentRegistry& registry) {
         .Float("AgentRadius", &NavMeshSurface::AgentRadius, 0.5f, 0.0f, FloatMax)
         .Float("AgentHeight", &NavMeshSurface::AgentHeight, 2.0f, 0.0f, FloatMax)
         .Float("AgentMaxSlope", &NavMeshSurface::AgentMaxSlope, 45.0f, 0.0f, 90.0f)
-        .Float("AgentMaxClimb", &NavMeshSurface::AgentMaxClimb, 0.4f, 0.0f, FloatMax);
+        .Float("AgentMaxClimb", &NavMeshSurface::AgentMaxClimb, 0.4f, 0.0f, FloatMax)
+        .Vec3("Center", &NavMeshSurface::Center)
+        .Vec3("Size", &NavMeshSurface::Size);
 
     registry.Component<NavMeshAgent>("NavMeshAgent")
         .Float("Speed", &NavMeshAgent::Speed, 3.5f, 0.0f, FloatMax)

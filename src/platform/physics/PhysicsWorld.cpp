@@ -7,9 +7,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1675,24 +1672,6 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
     stats.BroadphasePairs = world.getPairCache()->getNumOverlappingPairs();
     stats.AwakeBodies = _impl->AwakeAtLastStep;
     stats.Manifolds = _impl->Dispatcher.getNumManifolds();
-    if (std::getenv("RAMPART_PAIRS")) { // TEMP
-        std::map<std::string,int> kinds;
-        auto* pairs = world.getPairCache()->getOverlappingPairArrayPtr();
-        for (int i = 0; i < world.getPairCache()->getNumOverlappingPairs(); ++i) {
-            const Body* a = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
-            const Body* b = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
-            auto name = [](const Body* x) {
-                const ColliderEntry* c = x->Children.empty() ? nullptr : x->Children.front();
-                std::string n = c ? c->Component->GetSceneObject().GetName() : "?";
-                n += x->Filter.Trigger ? "(T)" : "";
-                n += x->Filter.Kind == BodyKind::Dynamic ? "(D)" : x->Filter.Kind == BodyKind::Kinematic ? "(K)" : "(S)";
-                n += x->Sleeping ? "z" : "";
-                return n;
-            };
-            kinds[name(a) + " ~ " + name(b)]++;
-        }
-        for (auto& [k, n] : kinds) std::fprintf(stderr, "%4d %s\n", n, k.c_str());
-    }
     return stats;
 }
 
