@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,9 @@ std::vector<glm::vec2> Hull(std::vector<glm::vec2> points) {
     return hull;
 }
 
-void AddBox(Geometry& geometry, const ColliderGeometry& box) {
+// `open below`: nothing of the surface lies under the box, so its downward faces (which only matter to
+// what is under it) are left out, sparing their rasterisation.
+void AddBox(Geometry& geometry, const ColliderGeometry& box, bool openBelow) {
     const glm::mat3 basis = glm::mat3_cast(box.Rotation);
     const int base = static_cast<int>(geometry.Vertices.size() / 3);
     std::vector<glm::vec2> footprint;
@@ -88,6 +91,7 @@ void AddBox(Geometry& geometry, const ColliderGeometry& box) {
             const glm::vec3 a = vertex(tri[0]), b = vertex(tri[1]), c = vertex(tri[2]);
             const glm::vec3 normal = glm::cross(b - a, c - a);
             const bool outward = glm::dot(normal, (a + b + c) / 3.0f - box.Position) >= 0.0f;
+            if (openBelow && (outward ? normal.y : -normal.y) < -1e-4f * glm::length(normal)) continue;
             geometry.Triangles.insert(
                 geometry.Triangles.end(),
                 {base + tri[0], base + (outward ? tri[1] : tri[2]), base + (outward ? tri[2] : tri[1])});
@@ -99,12 +103,17 @@ void AddBox(Geometry& geometry, const ColliderGeometry& box) {
 
 Geometry Collect(const NavMeshSurface& surface) {
     Geometry geometry;
+    std::vector<ColliderGeometry> boxes;
     for (const BoxCollider* collider : surface.GetSceneObject().GetComponentsInChildren<BoxCollider>()) {
         if (!collider->IsActiveAndEnabled() || collider->IsTrigger) continue;
         const int layer = collider->GetSceneObject().GetLayer();
         if (layer < 0 || layer > 31 || ((surface.LayerMask >> layer) & 1u) == 0) continue;
-        AddBox(geometry, collider->GetWorldGeometry());
+        boxes.push_back(collider->GetWorldGeometry());
     }
+    // The lowest boxes (the ground) have nothing under them.
+    float lowest = std::numeric_limits<float>::max();
+    for (const ColliderGeometry& box : boxes) lowest = std::min(lowest, box.GetBounds().GetMin().y);
+    for (const ColliderGeometry& box : boxes) AddBox(geometry, box, box.GetBounds().GetMin().y <= lowest + 1e-4f);
     for (size_t i = 0; i < geometry.Vertices.size(); i += 3) {
         const glm::vec3 p(geometry.Vertices[i], geometry.Vertices[i + 1], geometry.Vertices[i + 2]);
         geometry.Min = i == 0 ? p : glm::min(geometry.Min, p);

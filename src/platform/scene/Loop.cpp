@@ -50,7 +50,7 @@ Loop::~Loop() {
 int Loop::AddHook(LoopPhase phase, std::string name, Hook hook) {
     RAMPART_ASSERT(static_cast<bool>(hook), "Loop::AddHook: empty hook");
     const int id = _nextHookId++;
-    _hooks.push_back({id, phase, std::move(name), std::make_shared<const Hook>(std::move(hook))});
+    _hooks.push_back({id, phase, std::move(name), std::make_unique<const Hook>(std::move(hook))});
     return id;
 }
 
@@ -70,8 +70,9 @@ void Loop::RunHooks(LoopPhase phase) {
     const std::size_t count = _hooks.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (_hooks[i].Phase != phase || _hooks[i].Removed) continue;
-        // The list may grow while it runs, and the hook may remove itself.
-        const std::shared_ptr<const Hook> hook = _hooks[i].Function;
+        // The list may grow while it runs (the function itself stays where it is), and a hook removed
+        // meanwhile is only erased once no phase runs.
+        const Hook* hook = _hooks[i].Function.get();
         if (!_profiling) {
             (*hook)();
             continue;

@@ -83,7 +83,7 @@ private:
         int Id;
         LoopPhase Phase;
         std::string Name;
-        std::shared_ptr<const Hook> Function; // shared so a run can keep it alive without a copy
+        std::unique_ptr<const Hook> Function; // stays in place when the list grows during a run
         bool Removed = false;
         std::int64_t Nanoseconds = 0;
     };
