@@ -159,12 +159,11 @@ private:
     std::filesystem::path _root = std::filesystem::temp_directory_path() / "rampart-bench-crowd";
 };
 
-// Keeps about `arrows` arrows in flight, as the archer would shoot them: from the wall top at
-// enemies out in the field (the farther half of the crowd, in turn), so that arrows fly their full
-// curve rather than landing at once on the enemies next to the archer. Returns the shots made.
-int KeepArrowsFlying(Ecs::World& world, int arrows) {
+// Keeps about `arrows` arrows in flight, shot from `shootPoint` at enemies out in the field (the
+// farther half of the crowd, in turn). From above the crowd they fly their full curve; from the
+// archer's own point in the midst of the enemies on the wall most hit at once. Returns the shots made.
+int KeepArrowsFlying(Ecs::World& world, int arrows, glm::vec3 shootPoint) {
     namespace S = Modules::RP::Shooting::Components;
-    const glm::vec3 shootPoint{0.0f, 9.0f, 0.2f};
     const int flying = world.Filter<Ecs::Inc<S::Bullet>, Ecs::Exc<S::InPoolTag>>().Count();
     auto& enemies = world.Filter<Ecs::Inc<Modules::RP::Enemy::Components::Enemy, Modules::ViewHub::SceneView>>();
     static std::vector<std::pair<float, int>> targets;
@@ -205,7 +204,10 @@ void PrintProfile(App::GameHarness& game, double frames) {
     }
 }
 
-void BM_CrowdedGameFrame(benchmark::State& state) {
+// `shootHeight`: where the arrows start (9: above the crowd, arrows in flight; 5.5: the archer's
+// shooting point on the wall top among the enemies there, an arrow storm of hits and returns).
+void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
+    const glm::vec3 shootPoint{0.0f, shootHeight, 0.2f};
     Crowd crowd;
     Engine::Log::SetTerminalEnabled(false);
     App::GameHarness game(crowd.Content());
@@ -222,7 +224,7 @@ void BM_CrowdedGameFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 30; ++i) {
-        KeepArrowsFlying(*world, 50);
+        KeepArrowsFlying(*world, 50, shootPoint);
         game.GetRuntime().Frame();
     }
     // RAMPART_BENCH_PROFILE=1 prints where the measured frames spent their time.
@@ -233,7 +235,7 @@ void BM_CrowdedGameFrame(benchmark::State& state) {
     }
     if (std::getenv("RAMPART_BENCH_TRACE_ALLOCATIONS")) { // call stacks of one frame's allocations
         for (int i = 0; i < 3000; ++i) {
-            KeepArrowsFlying(*world, 50);
+            KeepArrowsFlying(*world, 50, shootPoint);
             AllocationTrace = i >= 600;
             game.GetRuntime().Frame();
             AllocationTrace = false;
@@ -244,7 +246,7 @@ void BM_CrowdedGameFrame(benchmark::State& state) {
     std::int64_t shots = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        shots += KeepArrowsFlying(*world, 50);
+        shots += KeepArrowsFlying(*world, 50, shootPoint);
         state.ResumeTiming();
         const std::int64_t before = AllocationCount.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
@@ -276,7 +278,8 @@ void BM_CrowdedGameFrame(benchmark::State& state) {
         state.counters["awake"] = stats.AwakeBodies;
     }
 }
-BENCHMARK(BM_CrowdedGameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CrowdedGameFrame, ArrowsInFlight, 9.0f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CrowdedGameFrame, PointBlank, 5.5f)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
