@@ -30,7 +30,7 @@
 
 #include "platform/ecs/Ecs.h"
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounting.h"
 
 namespace {
 
@@ -46,11 +46,11 @@ public:
 
     // Runs and times the ECS pass of one iteration, counting its heap allocations.
     template <class Work> void TimeEcs(Work&& work) {
-        const std::int64_t allocationsBefore = AllocationCount.load(std::memory_order_relaxed);
+        const std::int64_t allocationsBefore = TestAllocations::Count.load(std::memory_order_relaxed);
         const auto start = Clock::now();
         work();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        _allocations += AllocationCount.load(std::memory_order_relaxed) - allocationsBefore;
+        _allocations += TestAllocations::Count.load(std::memory_order_relaxed) - allocationsBefore;
         _ecsSeconds += seconds;
         _state.SetIterationTime(seconds);
     }
@@ -1159,5 +1159,8 @@ BENCHMARK(SignalDelHere)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Frame20Systems)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The benchmarks count every allocation of the program.
+const bool CountingFromTheStart = (TestAllocations::Counting = true);
 
 BENCHMARK_MAIN();

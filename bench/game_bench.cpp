@@ -24,7 +24,7 @@
 #include "platform/scene/SceneManager.h"
 #include "view/SceneView.h"
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounting.h"
 #include "platform/camera/Camera.h"
 #include "platform/nav/RecastNavBackend.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -223,7 +223,7 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
         state.SkipWithError("no game world");
         return;
     }
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 600; ++i) { // warm: the pools of arrows and effects at their working size
         KeepArrowsFlying(*world, 50, shootPoint);
         game.GetRuntime().Frame();
     }
@@ -233,12 +233,12 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
         Ecs::Systems::SetProfiling(true);
         game.GetRuntime().GetLoop().SetProfiling(true);
     }
-    if (std::getenv("RAMPART_BENCH_TRACE_ALLOCATIONS")) { // call stacks of one frame's allocations
+    if (std::getenv("RAMPART_BENCH_TRACE_ALLOCATIONS")) { // call stacks of the allocations of 2400 warm frames
         for (int i = 0; i < 3000; ++i) {
             KeepArrowsFlying(*world, 50, shootPoint);
-            AllocationTrace = i >= 600;
+            TestAllocations::Tracing = i >= 600;
             game.GetRuntime().Frame();
-            AllocationTrace = false;
+            TestAllocations::Tracing = false;
         }
     }
     std::int64_t allocations = 0;
@@ -248,11 +248,11 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
         state.PauseTiming();
         shots += KeepArrowsFlying(*world, 50, shootPoint);
         state.ResumeTiming();
-        const std::int64_t before = AllocationCount.load(std::memory_order_relaxed);
+        const std::int64_t before = TestAllocations::Count.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
         game.GetRuntime().Frame();
         frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += AllocationCount.load(std::memory_order_relaxed) - before;
+        allocations += TestAllocations::Count.load(std::memory_order_relaxed) - before;
     }
     state.counters["frame_us"] = frameSeconds * 1e6 / static_cast<double>(state.iterations());
     state.counters["shots_per_frame"] = static_cast<double>(shots) / static_cast<double>(state.iterations());
@@ -282,5 +282,8 @@ BENCHMARK_CAPTURE(BM_CrowdedGameFrame, ArrowsInFlight, 9.0f)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_CrowdedGameFrame, PointBlank, 5.5f)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The benchmarks count every allocation of the program.
+const bool CountingFromTheStart = (TestAllocations::Counting = true);
 
 BENCHMARK_MAIN();

@@ -1,8 +1,8 @@
 #pragma once
 // Counts the C++ heap allocations a piece of code makes: replaces the global operator new and delete
-// of the test program that includes it. Include it in exactly one source file per test program.
-// With RAMPART_TRACE_ALLOCATIONS set in the environment, each counted allocation also writes its call
-// stack to standard error (to find where they come from).
+// of the program that includes it (a test program or a benchmark). Include it in exactly one source
+// file per program. While Tracing is on (from the start when RAMPART_TRACE_ALLOCATIONS is set in the
+// environment), each counted allocation also writes its call stack to standard error.
 // Limitations: only C++ allocations are counted (malloc calls of C libraries are not); the counting
 // is process-wide, so only one thread may allocate while a count runs.
 #include <execinfo.h>
@@ -18,11 +18,11 @@ namespace TestAllocations {
 
 inline std::atomic<bool> Counting{false};
 inline std::atomic<long> Count{0};
+inline std::atomic<bool> Tracing{std::getenv("RAMPART_TRACE_ALLOCATIONS") != nullptr};
 
 inline void Counted() {
     Count.fetch_add(1, std::memory_order_relaxed);
-    static const bool trace = std::getenv("RAMPART_TRACE_ALLOCATIONS") != nullptr;
-    if (!trace) return;
+    if (!Tracing.load(std::memory_order_relaxed)) return;
     Counting = false; // the trace itself must not count
     void* frames[32];
     const int depth = backtrace(frames, 32);
