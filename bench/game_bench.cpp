@@ -39,12 +39,10 @@ namespace {
 std::unique_ptr<App::GameHarness> StartedGame(bool play) {
     Engine::Log::SetTerminalEnabled(false);
     auto game = std::make_unique<App::GameHarness>();
-    if (!game->Boot() || !game->RunUntil([&] { return game->ScreenShown("StartScreen"); }, 10.0)) return nullptr;
+    if (!game->Boot()) return nullptr;
+    if (!play) return game->RunUntil([&] { return game->ScreenShown("StartScreen"); }, 10.0) ? std::move(game) : nullptr;
+    if (!game->TapIntoPlay()) return nullptr;
     game->Advance(0.5);
-    if (play) {
-        game->Click("StartScreen");
-        game->Advance(0.5);
-    }
     return game;
 }
 
@@ -211,12 +209,10 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
     Crowd crowd;
     Engine::Log::SetTerminalEnabled(false);
     App::GameHarness game(crowd.Content());
-    if (!game.Boot() || !game.RunUntil([&] { return game.ScreenShown("StartScreen"); }, 10.0)) {
+    if (!game.Boot() || !game.TapIntoPlay()) {
         state.SkipWithError("the game could not be started");
         return;
     }
-    game.Advance(0.5);
-    game.Click("StartScreen");
     game.Advance(40.0); // every wave out, the crowd at and on the wall
     Ecs::World* world = App::FindGameWorld(game.GetRuntime());
     if (!world) {

@@ -73,9 +73,7 @@ TEST(Gameplay, AnArcherThatNeverMovesLosesToClimbers) {
     App::GameHarness game(root.Root().string());
     Engine::Log::ScopedCapture log;
     ASSERT_TRUE(game.Boot());
-    ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("StartScreen"); }, 5.0));
-    game.Advance(0.5);
-    ASSERT_EQ(game.Click("StartScreen"), Engine::ClickResult::Clicked);
+    ASSERT_TRUE(game.TapIntoPlay());
 
     int mostClimbing = 0;
     const bool lost = game.RunUntil(

@@ -70,9 +70,7 @@ TEST(SteadyGameFrame, CrowdedPlayAllocatesNothingOnceWarm) {
     App::GameHarness game(root.Root().string());
     Engine::Log::ScopedCapture log;
     ASSERT_TRUE(game.Boot());
-    ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("StartScreen"); }, 5.0));
-    game.Advance(0.5);
-    ASSERT_EQ(game.Click("StartScreen"), Engine::ClickResult::Clicked);
+    ASSERT_TRUE(game.TapIntoPlay());
     game.Advance(30.0); // every wave out, the crowd at and on the wall
     Ecs::World* world = App::FindGameWorld(game.GetRuntime());
     ASSERT_NE(world, nullptr);

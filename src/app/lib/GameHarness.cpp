@@ -54,6 +54,12 @@ Engine::ClickResult GameHarness::Click(const std::string& name) { return _runtim
 
 nlohmann::json GameHarness::Dump() { return DumpState(_runtime); }
 
+bool GameHarness::TapIntoPlay() {
+    if (!RunUntil([this] { return ScreenShown("StartScreen"); }, 10.0)) return false;
+    Advance(0.5);
+    return Click("StartScreen") == Engine::ClickResult::Clicked;
+}
+
 bool GameHarness::InState(const std::string& state) {
     return IsInState(GetRuntime(), state);
 }

@@ -32,6 +32,9 @@ public:
     bool ScriptFinished() const { return _script && _script->IsFinished(); }
     // Clicks the active UI element named `name` like a tap on its centre.
     Engine::ClickResult Click(const std::string& name);
+    // From boot to play as a player would: runs until the start screen shows (at most 10 s), half a
+    // second more, then taps it; true when the tap landed.
+    bool TapIntoPlay();
     // The state dump as --dump-state writes it.
     nlohmann::json Dump();
 
