@@ -725,6 +725,7 @@ struct PhysicsWorld::Impl {
 
     void Sync() {
         if (Owner._settings.GetRevision() != SeenRevision) ApplySettings();
+        DynamicInWorld = 0;
         for (auto& rigid : Rigidbodies) {
             if (!rigid->Own) rigid->Own = NewBody(rigid.get(), nullptr);
         }
@@ -921,6 +922,7 @@ struct PhysicsWorld::Impl {
         if (entry.Placed && kind == before && version == entry.SyncedVersion) {
             AddToWorld(body);
             UpdateSleep(body);
+            if (kind == BodyKind::Dynamic) ++DynamicInWorld;
             return;
         }
         body.MovedAt = Steps;
@@ -942,6 +944,7 @@ struct PhysicsWorld::Impl {
         entry.SyncedVersion = version;
         AddToWorld(body);
         UpdateSleep(body);
+        if (kind == BodyKind::Dynamic) ++DynamicInWorld;
     }
 
     // Factors, mass, damping and gravity of a rigid body.
@@ -1310,10 +1313,18 @@ struct PhysicsWorld::Impl {
         Sync();
         ApplyPushes();
         if (dt > 0.0f) {
-            AwakeAtLastStep = 0;
-            for (int i = 0; i < World.getNumCollisionObjects(); ++i)
-                AwakeAtLastStep += World.getCollisionObjectArray()[i]->isActive() ? 1 : 0;
-            World.stepSimulation(dt, 0, dt);
+            if (DynamicInWorld > 0) {
+                World.stepSimulation(dt, 0, dt);
+            } else {
+                // Nothing to integrate or solve: only the boxes, pairs and contacts, and the velocities of
+                // the kinematic bodies that moved (what a full step would do for them).
+                for (auto& entry : Rigidbodies) {
+                    Body& body = *entry->Own;
+                    if (body.InWorld && !body.Sleeping && body.Filter.Kind == BodyKind::Kinematic)
+                        body.AsRigid()->saveKinematicState(dt);
+                }
+                World.performDiscreteCollisionDetection();
+            }
             ++Steps;
         }
         WriteBack();
@@ -1481,7 +1492,7 @@ struct PhysicsWorld::Impl {
     uint64_t NextSerial = 1;
     uint64_t Membership = 1; // changes when a rigid body goes away with its component
     uint64_t Steps = 1;      // simulation steps taken (from 1, so a new body counts as moved)
-    int AwakeAtLastStep = 0; // diagnostics
+    int DynamicInWorld = 0;  // dynamic bodies in the simulation, counted by the last sync
 
     std::vector<std::unique_ptr<ColliderEntry>> Colliders;    // joining order
     std::vector<std::unique_ptr<RigidbodyEntry>> Rigidbodies; // joining order
@@ -1670,7 +1681,8 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
         else ++stats.DynamicBodies;
     }
     stats.BroadphasePairs = world.getPairCache()->getNumOverlappingPairs();
-    stats.AwakeBodies = _impl->AwakeAtLastStep;
+    for (int i = 0; i < world.getNumCollisionObjects(); ++i)
+        stats.AwakeBodies += world.getCollisionObjectArray()[i]->isActive() ? 1 : 0;
     stats.Manifolds = _impl->Dispatcher.getNumManifolds();
     return stats;
 }
