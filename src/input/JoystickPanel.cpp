@@ -38,9 +38,10 @@ glm::vec2 JoystickPanel::ScreenPointToAnchoredPosition(glm::vec2 screenPosition)
     if (!base || !frame) return glm::vec2(0.0f);
     // The rect works in window pixels (y down).
     const glm::vec2 pixel(screenPosition.x, Engine::Screen::Size().y - screenPosition.y);
-    const std::optional<glm::vec2> local = base->ScreenPointToLocalPoint(pixel);
+    const Engine::RectLayout layout = base->GetLayout(); // worked out once: it walks up to the canvas
+    const std::optional<glm::vec2> local = layout.ScreenToLocal(pixel);
     if (!local) return glm::vec2(0.0f);
-    const glm::vec2 size = base->GetSize();
+    const glm::vec2 size = layout.Size;
     return *local - frame->AnchorMax * size + base->Pivot * size;
 }
 
