@@ -9,6 +9,11 @@
 // bodies write their world position and rotation to their transforms. Only what changed is handed to
 // Bullet again (transforms are compared by their world version), and a pair with no dynamic body whose
 // sides neither moved nor changed shape keeps last step's contacts instead of being worked out again.
+// Cost: static and kinematic bodies that did not move sleep (Bullet skips them); kinematic bodies
+// without colliders stay out of the simulation; trigger pairs are measured by our own shape tests
+// (ShapeOverlap.h) rather than Bullet's contact machinery; a collider or rigid body switched off keeps
+// its Bullet objects for when it is switched on again (pooled objects), and a step without dynamic
+// bodies skips integration and solving. A warm steady step allocates nothing of its own.
 //
 // Which pairs touch: two colliders never touch when their layers do not collide in the settings'
 // matrix, or when they belong to the same rigid body (or, both static, to the same object).
@@ -19,7 +24,7 @@
 // each collider's object, and also of its rigid body's object when that is another one, provided the
 // object is active. Pairs are reported in the order their colliders joined the world; within a pair, the
 // collider that joined first hears first. A touch begins when the shapes overlap and lasts until they
-// part.
+// part (a begun trigger touch lasts while the shapes are within 2 cm).
 // Leaving early: when a collider is disabled, its object deactivated or destroyed while it is inside
 // a trigger, OnTriggerExit is delivered at once (during the OnDisable that removes it) to the other side,
 // and to the leaving collider's own object too when only the collider was switched off. Colliders that

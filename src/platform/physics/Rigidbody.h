@@ -9,7 +9,7 @@
 // A body that turns from kinematic to dynamic starts at rest.
 // A disabled Rigidbody counts as absent: its colliders become static.
 // Limitations: the centre of mass is the object's origin; inertia comes from the bounding boxes of the
-// colliders; bodies never sleep; no interpolation; main thread only.
+// colliders; dynamic bodies never sleep; no interpolation; main thread only.
 #include <cstdint>
 #include <vector>
 
