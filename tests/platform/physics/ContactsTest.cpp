@@ -45,6 +45,32 @@ TEST(Triggers, KinematicTriggerSweptThroughStaticBoxEntersAndExitsOnceAtTheOverl
     }
 }
 
+TEST(Triggers, ABegunTouchLastsWhileTheShapesStayWithinTwoCentimetres) {
+    World w;
+    auto& wall = w.Box("Wall", {0.0f, 0.0f, 0.0f}); // spans x in [-0.5, 0.5]
+    auto& probe = w.Sphere("Probe", {0.9f, 0.0f, 0.0f}, 0.5f, true);
+    MakeKind(probe, Kind::Kinematic);
+    w.Listen(wall);
+    struct Step {
+        float X; // the probe's centre: the gap to the wall is X - 1
+        const char* Expected;
+    };
+    const Step steps[] = {
+        {0.9f, "Wall:Enter:Probe"}, // overlapping
+        {1.01f, ""},                // 1 cm apart: the touch lasts
+        {1.03f, "Wall:Exit:Probe"}, // 3 cm: it ends
+        {1.01f, ""},                // near again, but a new touch needs an overlap
+        {0.99f, "Wall:Enter:Probe"},
+        {0.99f, ""}, // unmoved: the same answer
+    };
+    for (const Step& step : steps) {
+        probe.GetTransform().SetPosition({step.X, 0.0f, 0.0f});
+        w.Tick();
+        const Strings expected = *step.Expected ? Strings{step.Expected} : Strings{};
+        EXPECT_EQ(w.Take(), expected) << "probe at x = " << step.X;
+    }
+}
+
 TEST(Contacts, WhichPairsReportDependsOnTriggerAndBodyKinds) {
     struct Case {
         const char* Name;
