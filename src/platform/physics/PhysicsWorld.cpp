@@ -116,8 +116,9 @@ struct Body {
     std::vector<ColliderEntry*> Children;      // in joining order = compound child order
     bool ShapeDirty = true;
     bool InWorld = false;
-    // A lone trigger collider's body uses its shape itself rather than a one-child compound (far
-    // cheaper pairs); its world transform then includes the child's local placement.
+    // A collider's own body with that one collider (a trigger, a static solid) uses its shape itself
+    // rather than a one-child compound (far cheaper pairs); its world transform then includes the
+    // child's local placement.
     bool Direct = false;
     uint64_t MovedAt = 0; // the step before which its Bullet placement or shape last changed
     // A static or kinematic body that did not move since the last step sleeps: Bullet then skips its
@@ -636,8 +637,8 @@ struct PhysicsWorld::Impl {
     }
 
     // True when a body should use its only child's shape directly (see Body::Direct).
-    static bool WantsDirect(const Body& body, const BodyFilter& filter) {
-        return !body.Rigid && filter.Trigger && body.Children.size() == 1;
+    static bool WantsDirect(const Body& body) {
+        return !body.Rigid && body.Children.size() == 1;
     }
 
     // The compound refilled from the body's children (Bullet keeps pointers to the child shapes,
@@ -647,7 +648,7 @@ struct PhysicsWorld::Impl {
         RemoveFromWorld(body);
         btCompoundShape& compound = *body.Compound;
         while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
-        body.Direct = WantsDirect(body, body.Filter);
+        body.Direct = WantsDirect(body);
         for (std::size_t i = 0; i < body.Children.size(); ++i) {
             ColliderEntry& child = *body.Children[i];
             if (!body.Direct) compound.addChildShape(child.Local, child.Shape.get());
@@ -813,7 +814,7 @@ struct PhysicsWorld::Impl {
     bool FinishShape(Body& body, const BodyFilter& filter) {
         const bool refilter = !(filter == body.Filter);
         body.Filter = filter;
-        if (WantsDirect(body, filter) != body.Direct) body.ShapeDirty = true;
+        if (WantsDirect(body) != body.Direct) body.ShapeDirty = true;
         bool changed = false;
         if (body.ShapeDirty) {
             RebuildShape(body);
