@@ -289,6 +289,17 @@ struct RecastNavBackend::Impl {
 
     // The nearest mesh point within `extents` over every surface (the first surface wins ties).
     bool Locate(glm::vec3 point, glm::vec3 extents, Located& found) {
+        // Most points lie on the mesh or next to it: a column narrower across is searched first (far
+        // fewer polygons), and its answer stands when it is nearer than the column's sides, for then
+        // no polygon beside the column can be nearer.
+        const glm::vec3 narrow(std::min(extents.x, 0.25f), extents.y, std::min(extents.z, 0.25f));
+        if (narrow != extents && LocateWithin(point, narrow, found) &&
+            glm::length(found.Point - point) <= std::min(narrow.x, narrow.z))
+            return true;
+        return LocateWithin(point, extents, found);
+    }
+
+    bool LocateWithin(glm::vec3 point, glm::vec3 extents, Located& found) {
         float best = 0.0f;
         bool any = false;
         for (auto& baked : Surfaces) {
