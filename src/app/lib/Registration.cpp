@@ -6,6 +6,7 @@
 #include "data/Registration.h"
 #include "feedback/Registration.h"
 #include "game/enemy/Registration.h"
+#include "game/interaction/Registration.h"
 #include "game/level/Registration.h"
 #include "game/player/Registration.h"
 #include "game/provider/Registration.h"
@@ -42,6 +43,7 @@ void RegisterAllTypes(Engine::ComponentRegistry& registry) {
     Modules::RP::Player::RegisterPlayerTypes(registry);
     Modules::RP::Shooting::RegisterShootingTypes(registry);
     Modules::RP::Enemy::RegisterEnemyTypes(registry);
+    Modules::RP::InteractionObject::RegisterInteractionTypes(registry);
     Modules::UPhysics::RegisterUPhysicsTypes(registry);
     Modules::UserInput::RegisterUserInputTypes(registry);
     Engine::RegisterTweenTypes(registry);

@@ -1,6 +1,7 @@
 #include "game/level/Registration.h"
 
 #include "data/config/ConfigReaders.h"
+#include "game/level/BarrelTemplate.h"
 #include "game/level/CameraFollowTemplate.h"
 #include "game/level/ChangeLevelVisual.h"
 #include "game/level/FollowObjectXAxis.h"
@@ -49,6 +50,16 @@ void RegisterLevelSceneTypes(Engine::ComponentRegistry& registry) {
         .Custom<std::vector<float>>(
             "_yOnWallLevel", &LadderTemplate::_yOnWallLevel, "list of heights",
             [](const Engine::ValueReader& value) { return Data::ReadFloatList(value); });
+    using InteractionObject::BarrelTemplate;
+    registry.Component<BarrelTemplate>("BarrelTemplate")
+        .FieldsOf<ViewHub::ViewElement>()
+        .ComponentRef<Engine::NavMeshObstacle>("_obstacle", &BarrelTemplate::_obstacle)
+        .TransformRef("_fallPoint", &BarrelTemplate::_fallPoint)
+        .ComponentRef<Engine::Collider>("_killBox", &BarrelTemplate::_killBox)
+        .ObjectRef("_visual", &BarrelTemplate::_visual)
+        .ComponentRef<Engine::ParticleSystem>("_fallDown", &BarrelTemplate::_fallDown)
+        .ComponentRef<Engine::ParticleSystem>("_roll", &BarrelTemplate::_roll)
+        .ObjectRef("_progressBar", &BarrelTemplate::_progressBar);
     registry.Component<ChangeLevelVisual>("ChangeLevelVisual")
         .ObjectList("_visuals", &ChangeLevelVisual::_visuals)
         .AssetRef<Data::GameConfigAsset>("_config", &ChangeLevelVisual::_config);

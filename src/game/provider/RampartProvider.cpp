@@ -19,6 +19,13 @@
 #include "game/enemy/SpawnEnemyProcessing.h"
 #include "game/enemy/SpeedChangerProcessing.h"
 #include "game/enemy/WallClimbStartProcessing.h"
+#include "game/interaction/BarrelFallProcessing.h"
+#include "game/interaction/BuyBarrelProcessing.h"
+#include "game/interaction/LadderDisappearProcessing.h"
+#include "game/interaction/LadderEnemyInteractedTracker.h"
+#include "game/interaction/LadderKillOnFallProcessing.h"
+#include "game/interaction/ShowBarrelShopUISystem.h"
+#include "game/interaction/ShowLadderDangerUIProcessing.h"
 #include "game/level/CameraInit.h"
 #include "game/level/DestroyAfterTimeProcessing.h"
 #include "game/level/GameInit.h"
@@ -80,6 +87,7 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<RoundFailedTracker>();                      // 3
     game->Add<RoundCompletedTracker>();                   // 4
     game->Add<DestroyAfterTimeProcessing>();              // 5
+    game->Add<InteractionObject::Systems::ShowBarrelShopUISystem>(); // 6
     game->Add<CameraInit>();                              // 7
     game->Add<PlayerUpgrade::PlayerUpgradesReset>();      // 8
     game->Add<PlayerUpgrade::PlayerUpgradesInit>();       // 9
@@ -92,6 +100,10 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<Player::Systems::PlayerMoveProcessing>();   // 21
     game->Add<Player::Systems::PlayerTryToShoot>();       // 22
     game->Add<Player::Systems::PlayerReloadProcessing>(); // 23
+    game->Add<InteractionObject::Systems::LadderDisappearProcessing>(); // 25
+    game->Add<InteractionObject::Systems::LadderEnemyInteractedTracker>(); // 26
+    game->Add<InteractionObject::Systems::LadderKillOnFallProcessing>(); // 27
+    game->Add<InteractionObject::Systems::BarrelFallProcessing>(); // 28
     game->Add<Enemy::Systems::WallClimbStartProcessing>(); // 29
     game->Add<Enemy::Systems::SpawnEnemyProcessing>();    // 30
     game->Add<Enemy::Systems::LadderEnemyMoveProcessing>(); // 31
@@ -108,6 +120,8 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<Shooting::Systems::PlayParticleEffector>(_particlesTemplates); // 47
     game->Add<Enemy::Systems::EnemyHittedProcessing>();   // 48
     game->Add<Player::Systems::PlayerHittedProcessing>(); // 49
+    game->Add<InteractionObject::Systems::ShowLadderDangerUIProcessing>(); // 51
+    game->Add<InteractionObject::Systems::BuyBarrelProcessing>(); // 52
     game->Add<VelmoraAnalyticsEventDispatcher>();         // 53
     game->Add<Player::Systems::PlayerDestroyer>();        // 54
     game->Add<Enemy::Systems::EnemyDestroyer>();          // 55
@@ -143,6 +157,7 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     endFrame.DelHere<WallTouchedSignal>();
     endFrame.DelHere<LadderSpawnedSignal>();
     endFrame.DelHere<UpgradeBoughtSignal>();
+    endFrame.DelHere<BuyBarrelSignal>();
     endFrame.DelHere<BulletHittedEnemySignal>();
     endFrame.DelHere<AddMoneySignal>();
     endFrame.DelHere<PlayParticleSignal>();
