@@ -64,10 +64,13 @@ TEST_F(InteractionDemo, PhysicsUsesTheLayersAndCollisionMatrixOfTheContent) {
     }
     const auto layer = [&](const char* name) { return settings.NameToLayer(name); };
     // What the game needs: bullets and enemies reach triggers and each other, bullets pass bullets,
-    // the UI layer takes no part in physics.
+    // the items' activation triggers (Interaction) are reached by the archer and not by enemies, the
+    // archer does not reach a ladder's climbing trigger, the UI layer takes no part in physics.
     EXPECT_FALSE(settings.GetLayerCollision(layer("Bullet"), layer("Bullet")));
     EXPECT_TRUE(settings.GetLayerCollision(layer("Bullet"), layer("Enemy")));
-    EXPECT_TRUE(settings.GetLayerCollision(layer("Enemy"), layer("Interaction")));
+    EXPECT_FALSE(settings.GetLayerCollision(layer("Enemy"), layer("Interaction")));
+    EXPECT_TRUE(settings.GetLayerCollision(layer("Player"), layer("Interaction")));
+    EXPECT_FALSE(settings.GetLayerCollision(layer("Player"), layer("Ladder")));
     EXPECT_TRUE(settings.GetLayerCollision(layer("Bullet"), layer("Wall")));
     EXPECT_TRUE(settings.GetLayerCollision(layer("Enemy"), layer("Ladder")));
     EXPECT_TRUE(settings.GetLayerCollision(layer("Barrel"), layer("Enemy")));

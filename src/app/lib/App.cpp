@@ -38,6 +38,7 @@ struct CommandLine {
     std::string Scene;
     std::string Script;
     std::string DumpState;
+    int Level = -1; // --level: start at this level index; -1: the saved one
 };
 
 // Logs go to the terminal and to rampart.log in the state directory.
@@ -78,6 +79,7 @@ RunOptions MakeRunOptions(const CommandLine& cl, const char* argv0) {
     options.Seed = cl.Seed;
     options.ResetProgress = cl.ResetProgress;
     options.FirstSceneName = cl.Scene;
+    options.StartLevel = cl.Level;
     return options;
 }
 
@@ -184,6 +186,8 @@ int Run(int argc, char** argv) {
     app.add_flag("--fullscreen", cl.Fullscreen, "Window mode: start in desktop fullscreen");
     app.add_option("--script", cl.Script, "Play this input script (JSON list of timed actions)");
     app.add_option("--dump-state", cl.DumpState, "Headless: write the game state as JSON to this file at the end");
+    app.add_option("--level", cl.Level, "Start at this level index (0-based), stored as the saved level")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--scene", cl.Scene, "Open this scene or level of the build by name instead of the start-up scene");
 
     std::string validateContent;

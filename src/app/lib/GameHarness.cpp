@@ -8,8 +8,9 @@
 namespace App {
 namespace {
 
-RunOptions HarnessOptions(std::string contentRoot, uint64_t seed) {
+RunOptions HarnessOptions(std::string contentRoot, uint64_t seed, int startLevel) {
     RunOptions options;
+    options.StartLevel = startLevel;
     options.ContentRoot = contentRoot.empty() ? std::string(RAMPART_DEFAULT_CONTENT_DIR) : std::move(contentRoot);
     options.InMemoryStore = true;
     options.Seed = seed;
@@ -18,8 +19,8 @@ RunOptions HarnessOptions(std::string contentRoot, uint64_t seed) {
 
 } // namespace
 
-GameHarness::GameHarness(std::string contentRoot, uint64_t seed)
-    : _runtime(HarnessOptions(std::move(contentRoot), seed)) {
+GameHarness::GameHarness(std::string contentRoot, uint64_t seed, int startLevel)
+    : _runtime(HarnessOptions(std::move(contentRoot), seed, startLevel)) {
     Engine::Analytics::Clear(); // the sink is process-wide; a harness sees its own session only
 }
 

@@ -17,8 +17,9 @@ namespace App {
 
 class GameHarness {
 public:
-    // A runtime on `contentRoot` (the repository's content when empty), seeded, with nothing saved.
-    explicit GameHarness(std::string contentRoot = {}, uint64_t seed = 1);
+    // A runtime on `contentRoot` (the repository's content when empty), seeded, with nothing saved
+    // but, with `startLevel` >= 0, that level index as the saved level (as --level does).
+    explicit GameHarness(std::string contentRoot = {}, uint64_t seed = 1, int startLevel = -1);
 
     // Boots the first scene; false when it cannot (logged).
     bool Boot();

@@ -5,6 +5,7 @@
 #include "app/lib/Registration.h"
 #include "core/app/AssetLoading.h"
 #include "core/app/SceneLoading.h"
+#include "data/progress/ProgressionInfo.h"
 #include "game/enemy/EnemyTemplates.h"
 #include "input/PointerInput.h"
 #include "platform/nav/Navigation.h"
@@ -57,6 +58,10 @@ bool Runtime::Boot() {
     Engine::SetPrefs(_store.get());
     if (_options.ResetProgress) {
         _store->DeleteAll();
+        _store->Save();
+    }
+    if (_options.StartLevel >= 0) {
+        _store->SetInt(Modules::PlayerLevel::ProgressionInfo::CURRENT_LEVEL_SAVE_KEY, _options.StartLevel);
         _store->Save();
     }
 

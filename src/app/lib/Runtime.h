@@ -31,6 +31,7 @@ struct RunOptions {
     std::filesystem::path DataDirectory; // empty: the platform default
     uint64_t Seed = 1;
     bool ResetProgress = false;
+    int StartLevel = -1;        // >= 0: stored as the saved level before the game starts
     bool InMemoryStore = false; // tests: nothing touches the disk
     int FirstScene = 0;         // build index opened by Boot
     std::string FirstSceneName; // or this scene or level of the build, by name (developer tool)

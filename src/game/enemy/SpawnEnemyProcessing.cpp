@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/enemy/EnemyTemplates.h"
+#include "levelspawner/Components.h"
 #include "platform/content/Instantiate.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneManager.h"
@@ -51,9 +52,14 @@ void SpawnEnemyProcessing::Run(Ecs::Systems&) {
         const Data::SpawnWave& wave = config.GetCurrentWave(isNextWorld);
         Ecs::World* world = _world;
         for (int i = 0; i < wave.SpawnCount; ++i) {
-            auto spawn = [world, box = spawnBox.Box, address = wave.EnemyTemplateRef.Address.Address] {
+            auto spawn = [world, box = spawnBox.Box, level = _world->PackEntity(entity),
+                          address = wave.EnemyTemplateRef.Address.Address] {
                 const Engine::BoxCollider* collider = box.Get();
                 if (!collider || world->IsDestroyed()) return;
+                // The spawn belongs to the level that scheduled it: once that level is being replaced
+                // (marked for cleaning) or gone, the enemy would appear in the next round instead.
+                int owner = 0;
+                if (!level.Unpack(*world, owner) || world->Has<LevelSpawner::CleanEntityTag>(owner)) return;
                 SpawnEnemy(*world, address, GetPointInsideCollider(*collider));
             };
             if (tweens)

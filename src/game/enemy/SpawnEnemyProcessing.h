@@ -3,8 +3,9 @@
 // apart (unscaled delayed calls), each at a random point of the spawn box, then the spawn area waits
 // (WaitTimer) for max(NextWaveWaitTime, SpawnCount × 0.1) s, or is marked finished (SpawnedTag)
 // after its last wave. No wave starts while a tutorial enemy lives.
-// Limitations: without a TweenManager (TweenManager::Current) a wave's enemies all appear at once;
-// an enemy whose spawn box is gone by the time its call runs (level removed) is not spawned.
+// A pending enemy belongs to the level that scheduled it: when its call runs after that level was
+// marked for cleaning (the next level requested) or removed, it is not spawned.
+// Limitations: without a TweenManager (TweenManager::Current) a wave's enemies all appear at once.
 #include "core/ecs/TimeService.h"
 #include "data/config/GameConfig.h"
 #include "game/enemy/Components.h"
