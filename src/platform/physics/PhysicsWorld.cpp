@@ -424,8 +424,9 @@ struct PhysicsWorld::Impl {
             Ref<Collider> Other;
             uint64_t OtherSerial;
         };
-        // The usual few fit on the stack; deliveries may nest, so no shared scratch.
-        std::array<Leaving, 8> inlineExits;
+        // The usual few fit on the stack; deliveries may nest, so no shared scratch. Enemies stacked on
+        // one ladder put an arrow inside a dozen or more of their triggers at once.
+        std::array<Leaving, 32> inlineExits;
         std::vector<Leaving> spilled;
         std::size_t exitCount = 0;
         const auto leave = [&](const Ref<Collider>& other, uint64_t otherSerial) {
