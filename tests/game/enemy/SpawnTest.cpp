@@ -104,6 +104,25 @@ TEST_F(Spawning, NextWaveStartsOnceTheTimerIsGoneAndTheLastWaveFinishesTheArea) 
     EXPECT_EQ(Count<Enemy>(), 5); // a finished area starts nothing more
 }
 
+TEST_F(Spawning, PendingEnemiesOfALevelBeingReplacedNeverAppear) {
+    // Marked for cleaning (the next level was requested) while its wave is still coming: the rest of
+    // the wave is dropped; a level that is gone altogether spawns nothing either.
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "level gone" : "level marked for cleaning");
+        SpawnWorld s;
+        s.EnterGamePlay();
+        const int area = s.Area({Wave(5, 3.0f), Wave(1, 0.0f)});
+        s.Frame();
+        EXPECT_EQ(s.Count<Enemy>(), 1); // the first enemy comes at once
+        if (destroyed) s.world.DelEntity(area);
+        else s.world.Add<Modules::LevelSpawner::CleanEntityTag>(area);
+        s.RunFor(0.6f);
+        EXPECT_EQ(s.Count<Enemy>(), 1);
+        s.tweens.CompleteAll(); // what the next level's spawn does to pending calls
+        EXPECT_EQ(s.Count<Enemy>(), 1);
+    }
+}
+
 TEST_F(Spawning, SingleWaveFinishesAtOnce) {
     EnterGamePlay();
     const int area = Area({Wave(1, 5.0f)});
