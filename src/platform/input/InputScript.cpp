@@ -107,6 +107,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
             action.Seconds = object.Required("seconds").Double(0.0, 1e9).value_or(0.0);
             cursor += action.Seconds;
         }
+        (void)object.Field("comment").String(); // a note for the reader; plays no part
         object.Finish();
         script.Actions.push_back(std::move(action));
     }

@@ -12,7 +12,7 @@
 // Actions: "down", "move", "up" (pointer at x, y in window pixels, y down), "tap" (down now, up at the
 // same place in the next frame), "click" (a UI element by object name, pressed and released at its
 // centre), "key" (pressed now, released in the next frame), "wait" (advances the time of the
-// following actions by "seconds").
+// following actions by "seconds"). Any action may carry a "comment" string, which is not played.
 // Timing: "time" is seconds of engine time since the run started. An action without "time" happens
 // when the previous one did (after any wait); a "time" earlier than that is an error, so a script
 // always reads in playing order.

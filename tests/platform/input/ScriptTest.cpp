@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "/1/time", "earlier than the previous action"},
         BadScript{"FieldOfAnotherAction", R"([{"action": "tap", "x": 0, "y": 0, "target": "B"}])",
                   "/0/target", "unknown field \"target\""},
+        BadScript{"CommentNotText", R"([{"action": "tap", "x": 0, "y": 0, "comment": 3}])", "/0/comment",
+                  "expected a string"},
         BadScript{"DuplicateKey", R"([{"action": "tap", "action": "up", "x": 0, "y": 0}])", "/0/action",
                   "duplicate"}),
     [](const auto& info) { return std::string(info.param.Name); });
