@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/lib/App.h"
 #include "app/lib/Runtime.h"
@@ -109,6 +113,42 @@ TEST(App, BadCommandLinesExitWithTwo) {
         testing::internal::GetCapturedStdout();
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, c.Code) << c.Args.back();
+    }
+}
+
+TEST(App, LevelOptionStartsAtThatLevelAsTheSavedOne) {
+    struct Case {
+        std::vector<std::string> Level;
+        int Code;
+        int Stored; // -1: nothing written
+    };
+    // Past the seven levels of the catalogue its overfill rule picks the level; negative is refused.
+    const Case cases[] = {{{"--level", "3"}, 0, 3}, {{"--level", "40"}, 0, 40}, {{"--level", "-1"}, 2, -1},
+                          {{"--level", "two"}, 2, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Level.back());
+        const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "rampart_level_option";
+        std::filesystem::remove_all(dir);
+        const std::string dump = (dir / "dump.json").string();
+        std::vector<std::string> args = {"rampart", "--headless", "--reset-progress", "--data-dir", dir.string(),
+                                         "--seconds", "2", "--dump-state", dump};
+        args.insert(args.end(), c.Level.begin(), c.Level.end());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = RunArgs(args);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.Code);
+        if (c.Stored < 0) {
+            EXPECT_FALSE(std::filesystem::exists(dump));
+            continue;
+        }
+        std::ifstream in(dump);
+        const nlohmann::json state = nlohmann::json::parse(in);
+        EXPECT_EQ(state["currentLevel"], c.Stored);
+        EXPECT_EQ(state["store"]["rk_current_level"], c.Stored);
+        EXPECT_NE(state["player"], nullptr) << "a level was spawned";
+        EXPECT_EQ(state["log"], nlohmann::json::array());
     }
 }
 
