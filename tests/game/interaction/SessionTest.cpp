@@ -210,4 +210,28 @@ TEST(BarrelShopSession, OfferedOnItsLevelsAndOtherwisePlayGoesOnAtOnce) {
     EXPECT_EQ(game.Dump()["log"], nlohmann::json::array());
 }
 
+TEST(RestartSession, EnemiesStillDueFromALostRoundDoNotAppearInTheNextOne) {
+    // The first level without its archer and with one long wave: lost in its first frame of play
+    // while the wave is still coming in, then played again at once.
+    TempContentRoot root;
+    std::filesystem::copy(std::string(RAMPART_SOURCE_DIR) + "/content", root.Root(),
+                          std::filesystem::copy_options::recursive);
+    std::string level = std::regex_replace(
+        ReadFile(root.Root() / "templates/levels/level_1.json"), std::regex(R"re("Waves": \[[^\]]*\])re"),
+        R"("Waves": [{"EnemyTemplateRef": "templates/enemies/enemy_simple", "SpawnCount": 40}])");
+    level = std::regex_replace(level, std::regex(R"re("template": "templates/player/archer",)re"), "");
+    root.Write("templates/levels/level_1.json", level);
+    App::GameHarness game(root.Root().string());
+    Engine::Log::ScopedCapture log;
+    ASSERT_TRUE(game.Boot());
+    ASSERT_TRUE(game.TapIntoPlay());
+    ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("LevelFailedScreen"); }, 2.0)) << game.Dump().dump(2);
+    game.Advance(0.3);
+    ASSERT_EQ(game.Click("RestartButton"), Engine::ClickResult::Clicked); // the wave is still coming
+    ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("StartScreen"); }, 5.0)) << game.Dump().dump(2);
+    game.Advance(1.0);
+    EXPECT_EQ(game.Dump()["counts"].value("Modules::RP::Enemy::Components::Enemy", 0), 0)
+        << "the new round starts empty";
+}
+
 } // namespace
