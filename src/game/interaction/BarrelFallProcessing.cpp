@@ -34,8 +34,11 @@ void BarrelFallProcessing::Run(Ecs::Systems&) {
                                     .SetEase(Engine::Ease::Linear)
                                     .SetLoops(-1, Engine::LoopType::Incremental);
                             }));
-        sequence.Join(tweens->Move(*transform, overEdge, tipTime).SetDelay(tipTime * 0.5f).SetEase(Engine::Ease::Linear));
-        sequence.Append(tweens->Move(*transform, fallPoint, _config->BarrelFloatDownTime).SetEase(Engine::Ease::Linear));
+        sequence.Join(tweens->Move(*transform, overEdge, tipTime)
+                          .SetDelay(tipTime * 0.5f)
+                          .SetEase(Engine::Ease::Linear));
+        sequence.Append(
+            tweens->Move(*transform, fallPoint, _config->BarrelFloatDownTime).SetEase(Engine::Ease::Linear));
         sequence.AppendCallback([fallDown = barrel.FallDown, roll = barrel.Roll] {
             if (Engine::ParticleSystem* effect = fallDown.Get()) DetachAndPlay(*effect);
             if (Engine::ParticleSystem* effect = roll.Get()) effect->Play();

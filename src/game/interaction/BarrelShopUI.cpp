@@ -39,7 +39,8 @@ void BarrelShopUI::SetAvailable(bool value) {
 
 void BarrelShopUI::Buy(BuyBarrelButton& button) {
     if (!_world || _world->IsDestroyed()) return;
-    _world->Get<Components::BuyBarrelSignal>(_world->NewEntity()).Clicked = Engine::Ref<Engine::Component>(&button);
+    _world->Get<Components::BuyBarrelSignal>(_world->NewEntity()).Clicked =
+        Engine::Ref<Engine::Component>(&button);
 }
 
 } // namespace Modules::RP::InteractionObject::UI

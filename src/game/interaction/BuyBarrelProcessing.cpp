@@ -2,8 +2,8 @@
 
 #include "data/config/PlayerUpgradesExtension.h"
 #include "data/progress/PlayerDataSerializer.h"
-#include "game/level/BarrelTemplate.h"
 #include "game/interaction/BuyBarrelButton.h"
+#include "game/level/BarrelTemplate.h"
 #include "game/level/Wall.h"
 
 namespace Modules::RP::InteractionObject::Systems {
@@ -15,7 +15,8 @@ void BuyBarrelProcessing::Run(Ecs::Systems&) {
         if (coins.Amount() < _config->BarrelCost) return;
         const auto& walls = _levels.Get<Level::Components::Level>(entity).Walls;
         if (walls.empty()) continue;
-        const Level::Wall* wall = Data::PlayerUpgradesExtension::GetUpgrade(walls, _upgrades->WallLevel).Get();
+        const Level::Wall* wall =
+            Data::PlayerUpgradesExtension::GetUpgrade(walls, _upgrades->WallLevel).Get();
         if (!wall || !PlaceBarrel(wall->GetBarrels(), *_world)) continue;
         coins.SetAmount(Currency::AddAmounts(coins.Amount(), -_config->BarrelCost));
         Data::PlayerDataSerializer::AddBarrelsBought(1);

@@ -6,7 +6,9 @@
 
 namespace Modules::RP::InteractionObject {
 
-void KillEnemyOnTouch::EntityInit(int, Ecs::World& ecsWorld, bool) { _world = &ecsWorld; }
+void KillEnemyOnTouch::EntityInit(int, Ecs::World& ecsWorld, bool) {
+    _world = &ecsWorld;
+}
 
 void KillEnemyOnTouch::OnTriggerEnter(Engine::Collider& other) {
     if (!_world || _world->IsDestroyed() || !other.CompareTag("Enemy")) return;

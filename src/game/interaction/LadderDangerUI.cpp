@@ -24,9 +24,13 @@ void LadderDangerUI::OnShow() {
     if (Engine::Transform* right = _right.Get()) right->SetLocalScale(glm::vec3(0.0f));
 }
 
-void LadderDangerUI::ShowLeft() { Show(_leftTween, _left); }
+void LadderDangerUI::ShowLeft() {
+    Show(_leftTween, _left);
+}
 
-void LadderDangerUI::ShowRight() { Show(_rightTween, _right); }
+void LadderDangerUI::ShowRight() {
+    Show(_rightTween, _right);
+}
 
 void LadderDangerUI::Show(Engine::Tween& tween, const Engine::Ref<Engine::Transform>& indicator) {
     tween.Kill(false);

@@ -26,7 +26,8 @@ void LadderKillOnFallProcessing::Run(Ecs::Systems&) {
             for (int i = 0; i < count; ++i) {
                 const Engine::Collider* collider = _hits[static_cast<std::size_t>(i)].Collider.Get();
                 int hit = 0;
-                if (!collider || !UPhysics::EntityOf(&collider->GetSceneObject()).Unpack(*_world, hit)) continue;
+                if (!collider || !UPhysics::EntityOf(&collider->GetSceneObject()).Unpack(*_world, hit))
+                    continue;
                 if (_world->Has<Enemy::Components::Enemy>(hit) && !_world->Has<Components::Climbing>(hit))
                     _world->Get<RP::Components::DestroySignal>(hit);
             }

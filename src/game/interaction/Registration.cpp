@@ -11,7 +11,8 @@ namespace Modules::RP::InteractionObject {
 void RegisterInteractionTypes(Engine::ComponentRegistry& registry) {
     registry.Component<PlayerInteractedListener>("PlayerInteractedListener")
         .Enum("_type", &PlayerInteractedListener::_type,
-              {{"Ladder", InteractionType::Ladder}, {"Barrel", InteractionType::Barrel}}, InteractionType::Ladder)
+              {{"Ladder", InteractionType::Ladder}, {"Barrel", InteractionType::Barrel}},
+              InteractionType::Ladder)
         .AssetRef<Data::GameConfigAsset>("_config", &PlayerInteractedListener::_config)
         .ComponentRef<Engine::Image>("_fill", &PlayerInteractedListener::_fill);
     registry.Component<KillEnemyOnTouch>("KillEnemyOnTouch");

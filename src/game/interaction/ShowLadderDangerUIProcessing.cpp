@@ -18,8 +18,10 @@ void ShowLadderDangerUIProcessing::Run(Ecs::Systems&) {
             for (int view : _views) {
                 UI::LadderDangerUI* ui = _views.Get<Components::LadderDangerUIView>(view).View.Get();
                 if (!ui) continue;
-                if (toTheLeft) ui->ShowRight();
-                else ui->ShowLeft();
+                if (toTheLeft)
+                    ui->ShowRight();
+                else
+                    ui->ShowLeft();
             }
         }
     }

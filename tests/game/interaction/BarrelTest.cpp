@@ -61,7 +61,9 @@ struct BarrelWorld : EnemyWorld {
         ProgressionInfo::CurrentLevel = 0;
         Engine::SetPrefs(nullptr);
     }
-    void Owned(int barrels) { PlayerDataSerializer::AddBarrelsBought(barrels - PlayerDataSerializer::GetBarrelsBought()); }
+    void Owned(int barrels) {
+        PlayerDataSerializer::AddBarrelsBought(barrels - PlayerDataSerializer::GetBarrelsBought());
+    }
     void Coins(int amount) { wallets->Player().SetAmount(amount); }
     int Coins() { return wallets->Player().Amount(); }
 
@@ -98,7 +100,8 @@ struct BarrelWorld : EnemyWorld {
         return entity;
     }
     Wall& WallOf(int level, int index) {
-        return *world.Get<Modules::RP::Level::Components::Level>(level).Walls[static_cast<std::size_t>(index)];
+        return *world.Get<Modules::RP::Level::Components::Level>(level)
+                    .Walls[static_cast<std::size_t>(index)];
     }
     // Which places of a wall are active.
     std::string Placed(Wall& wall) {
@@ -156,13 +159,13 @@ TEST(BarrelShopOffer, ShownOnItsWavesWhileAtMostOneBarrelIsOwned) {
         int coinsAfter;
     };
     const Case cases[] = {
-        {2, 3, 0, 10, true, 100},   // wave 3, nothing owned, too poor: given the price exactly
-        {2, 3, 0, 250, true, 250},  // can pay already: nothing given
-        {10, 3, 1, 10, true, 10},   // world 2 wave 6 with one barrel: no gift
-        {13, 3, 0, 0, true, 100},   // wave 9
-        {3, 3, 0, 10, false, 10},   // wave 4: straight into play
-        {2, 3, 2, 10, false, 10},   // two barrels owned
-        {2, 0, 0, 10, false, 10},   // 0 never offers the shop
+        {2, 3, 0, 10, true, 100},  // wave 3, nothing owned, too poor: given the price exactly
+        {2, 3, 0, 250, true, 250}, // can pay already: nothing given
+        {10, 3, 1, 10, true, 10},  // world 2 wave 6 with one barrel: no gift
+        {13, 3, 0, 0, true, 100},  // wave 9
+        {3, 3, 0, 10, false, 10},  // wave 4: straight into play
+        {2, 3, 2, 10, false, 10},  // two barrels owned
+        {2, 0, 0, 10, false, 10},  // 0 never offers the shop
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", owned " + std::to_string(c.owned));

@@ -21,10 +21,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Loop.h"
+#include "platform/scene/Rotation.h"
 #include "platform/ui/Image.h"
 #include "utils/Components.h"
 #include "utils/WaitTimerSystem.h"
-#include "platform/scene/Rotation.h"
 #include "view/EntityRef.h"
 #include "view/toolbox/Components.h"
 
@@ -98,7 +98,8 @@ TEST(PlayerInteractedListener, ActivationTimeIsTheItemsStayLessTheBonusOfItsLeve
     for (const Case c : {Case{InteractionType::Ladder, 0, 1.2f}, Case{InteractionType::Ladder, 1, 1.2f},
                          Case{InteractionType::Ladder, 2, 1.0f}, Case{InteractionType::Barrel, 0, 1.7f},
                          Case{InteractionType::Barrel, 7, 1.5f}}) {
-        SCOPED_TRACE("type " + std::to_string(static_cast<int>(c.type)) + ", level " + std::to_string(c.level));
+        SCOPED_TRACE("type " + std::to_string(static_cast<int>(c.type)) + ", level " +
+                     std::to_string(c.level));
         ListenerStage stage;
         stage.listener->_type = c.type;
         stage.config->DecreasesActiveItemActivationLevel = c.level;
@@ -324,7 +325,8 @@ struct DangerWorld : EnemyWorld {
     }
     void Plant(float x) {
         const int ladder = Bound("Ladder", {x, 0.0f, -4.0f});
-        auto& mesh = world.Get<Modules::ViewHub::SceneView>(ladder).SceneObject->AddComponent<Engine::MeshRenderer>();
+        auto& mesh =
+            world.Get<Modules::ViewHub::SceneView>(ladder).SceneObject->AddComponent<Engine::MeshRenderer>();
         world.Add<Ladder>(ladder);
         world.Add<LadderSpawnedSignal>(ladder);
         world.Add<Modules::Toolbox::RendererRef>(ladder).Ref = mesh;

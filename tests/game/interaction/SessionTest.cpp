@@ -78,7 +78,8 @@ TEST(LadderSession, TheArcherKnocksOverAClimbedLadderOnLevelTwo) {
     const nlohmann::json dump = game.Dump();
     ASSERT_TRUE(won) << dump.dump(2);
     EXPECT_GE(carried, 1) << "the ladder fell with climbers on it";
-    EXPECT_TRUE(Has(EventNames(dump), "player_event_6_lvl2InteractedWithTutorialLadder")) << dump["analytics"];
+    EXPECT_TRUE(Has(EventNames(dump), "player_event_6_lvl2InteractedWithTutorialLadder"))
+        << dump["analytics"];
     // Level 2: ten walkers paying 5 and two carriers paying 8; the carried climbers paid nothing.
     EXPECT_EQ(dump["wallets"]["0"].get<int>(), 10 * 5 + 2 * 8 - carriedCoins);
     EXPECT_EQ(dump["counts"].value("Modules::RP::InteractionObject::Components::LadderFallen", 0), 0);
@@ -91,9 +92,10 @@ TEST(BarrelSession, ABoughtBarrelRollsThroughTheEnemiesOnItsPath) {
     std::filesystem::copy(std::string(RAMPART_SOURCE_DIR) + "/content", root.Root(),
                           std::filesystem::copy_options::recursive);
     root.Write("templates/levels/level_4.json",
-               std::regex_replace(ReadFile(root.Root() / "templates/levels/level_4.json"),
-                                  std::regex(R"re("Waves": \[[^\]]*\])re"),
-                                  R"("Waves": [{"EnemyTemplateRef": "templates/enemies/enemy_simple", "SpawnCount": 0}])"));
+               std::regex_replace(
+                   ReadFile(root.Root() / "templates/levels/level_4.json"),
+                   std::regex(R"re("Waves": \[[^\]]*\])re"),
+                   R"("Waves": [{"EnemyTemplateRef": "templates/enemies/enemy_simple", "SpawnCount": 0}])"));
     App::GameHarness game(root.Root().string(), 1, 3);
     Engine::Log::ScopedCapture log;
     ASSERT_TRUE(game.Boot());
@@ -125,7 +127,8 @@ TEST(BarrelSession, ABoughtBarrelRollsThroughTheEnemiesOnItsPath) {
         at.x = start.x;
         transform.SetPosition(at);
     }
-    ASSERT_TRUE(game.RunUntil([&] { return game.Dump()["store"]["rak_wall_player_bought_barrel"] == 0; }, 3.0))
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.Dump()["store"]["rak_wall_player_bought_barrel"] == 0; }, 3.0))
         << "activated: the stock is used up";
     ASSERT_TRUE(game.RunUntil([&] { return enemies.Count() == 1; }, 25.0)) << game.Dump().dump(2);
     game.Advance(10.0);
@@ -144,10 +147,11 @@ public:
                               std::filesystem::copy_options::recursive);
         for (int i = 1; i <= 7; ++i) {
             const std::string name = "templates/levels/level_" + std::to_string(i);
-            _root.Write(name + ".json",
-                        std::regex_replace(ReadFile(_root.Root() / (name + ".json")),
-                                           std::regex(R"re("Waves": \[[^\]]*\])re"),
-                                           R"("Waves": [{"EnemyTemplateRef": "templates/enemies/enemy_simple", "SpawnCount": 0}])"));
+            _root.Write(
+                name + ".json",
+                std::regex_replace(
+                    ReadFile(_root.Root() / (name + ".json")), std::regex(R"re("Waves": \[[^\]]*\])re"),
+                    R"("Waves": [{"EnemyTemplateRef": "templates/enemies/enemy_simple", "SpawnCount": 0}])"));
         }
     }
     std::string Root() const { return _root.Root().string(); }
@@ -158,9 +162,10 @@ private:
 
 // From a won level through its result screens to the next level by "Next wave" (no start screen).
 void NextWave(App::GameHarness& game) {
-    ASSERT_TRUE(game.RunUntil([&] {
-        return game.ScreenShown("BonusChoiceScreen") || game.ScreenShown("LevelCompletedScreen");
-    }, 5.0)) << game.Dump().dump(2);
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return game.ScreenShown("BonusChoiceScreen") || game.ScreenShown("LevelCompletedScreen"); },
+        5.0))
+        << game.Dump().dump(2);
     if (game.ScreenShown("BonusChoiceScreen")) {
         game.Advance(0.3);
         ASSERT_EQ(game.Click("ContinueButton"), Engine::ClickResult::Clicked); // the bonus choice
@@ -179,7 +184,8 @@ TEST(BarrelShopSession, OfferedOnItsLevelsAndOtherwisePlayGoesOnAtOnce) {
 
     // Level 3 won; level 4 is the fourth of its world: the shop, with the first barrel's price given.
     NextWave(game);
-    ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("BarrelShopScreen"); }, 3.0)) << game.Dump().dump(2);
+    ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("BarrelShopScreen"); }, 3.0))
+        << game.Dump().dump(2);
     EXPECT_TRUE(game.InState("NextLevelState"));
     EXPECT_FALSE(game.ScreenShown("StartScreen"));
     EXPECT_EQ(game.Dump()["wallets"]["0"], 100) << "50 for level 3, topped up to the price";
@@ -225,7 +231,8 @@ TEST(RestartSession, EnemiesStillDueFromALostRoundDoNotAppearInTheNextOne) {
     Engine::Log::ScopedCapture log;
     ASSERT_TRUE(game.Boot());
     ASSERT_TRUE(game.TapIntoPlay());
-    ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("LevelFailedScreen"); }, 2.0)) << game.Dump().dump(2);
+    ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("LevelFailedScreen"); }, 2.0))
+        << game.Dump().dump(2);
     game.Advance(0.3);
     ASSERT_EQ(game.Click("RestartButton"), Engine::ClickResult::Clicked); // the wave is still coming
     ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("StartScreen"); }, 5.0)) << game.Dump().dump(2);
