@@ -88,6 +88,14 @@ TEST(BonusSession, EachOfTheThreeOfferedBonusesIsTakenAndFeltInTheNextLevel) {
         for (const auto& button : screens[0]->_buttons) {
             offer.push_back(button->GetUpgradeType());
             EXPECT_EQ(button->_level->Content, "LVL 1");
+            // One picture per bonus type, only the offered one shown.
+            std::vector<int> pictures(15, 0);
+            for (const auto& picture : button->_typeToSceneObject) {
+                ASSERT_TRUE(picture.SceneObject) << static_cast<int>(picture.Type);
+                ++pictures[static_cast<int>(picture.Type)];
+                EXPECT_EQ(picture.SceneObject->ActiveSelf(), picture.Type == button->GetUpgradeType());
+            }
+            EXPECT_EQ(pictures, std::vector<int>(15, 1));
         }
         EXPECT_EQ(offer,
                   (std::vector<PlayerUpgradeType>{PlayerUpgradeType::TripleShoot, PlayerUpgradeType::Ricochet,
