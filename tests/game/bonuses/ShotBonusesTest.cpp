@@ -21,6 +21,7 @@
 #include "game/bonuses/TripleShotProcessing.h"
 #include "game/common/Components.h"
 #include "game/enemy/Components.h"
+#include "game/enemy/SpeedChangerProcessing.h"
 #include "game/player/Components.h"
 #include "game/shooting/BulletOnTrigger.h"
 #include "game/shooting/Components.h"
@@ -374,24 +375,32 @@ TEST(Explosion, MarksEveryEnemyInRangeOnceAndKeepsEarlierHits) {
     EXPECT_FALSE(stage.world.Has<SC::HittedSignal>(otherLayer));
 }
 
-TEST(Frost, HitsSlowTheEnemyAndALaterHitRestartsTheTime) {
+TEST(Frost, HitsSlowTheEnemyUntilFrostActiveTimeAfterTheLastHit) {
     Stage stage;
+    // In the game's order: the slow-down's own countdown runs before the hit effects.
+    stage.Use<Modules::RP::Enemy::Systems::SpeedChangerProcessing>();
     stage.Use<UP::FrostShotProcessing>();
     stage.upgrades->FrostLevel = 1;
     const int enemy = stage.MakeEnemy({0, 0, 10});
-    const int signal = stage.Hit(-1, enemy);
-    stage.Run();
+    // Frames of 0.25 s; a hit signal lives for one frame.
+    const auto frame = [&](bool hit) {
+        const int signal = hit ? stage.Hit(-1, enemy) : -1;
+        stage.time->DeltaTime = 0.25f;
+        stage.Run();
+        if (signal >= 0) stage.world.DelEntity(signal);
+    };
+    frame(true);
     ASSERT_TRUE(stage.world.Has<SpeedChanger>(enemy));
     EXPECT_FLOAT_EQ(stage.world.Get<SpeedChanger>(enemy).SpeedMultiplier, 0.4f);
-    EXPECT_FLOAT_EQ(stage.world.Get<SpeedChanger>(enemy).RemainingTime, 2.0f);
-    stage.world.Get<SpeedChanger>(enemy).RemainingTime = 0.3f;
+    for (int i = 0; i < 4; ++i) frame(false); // 1 s
+    frame(true);                              // the time starts again
+    for (int i = 0; i < 7; ++i) frame(false); // 1.75 s after the last hit: still slowed
+    ASSERT_TRUE(stage.world.Has<SpeedChanger>(enemy));
+    frame(false);
+    EXPECT_FALSE(stage.world.Has<SpeedChanger>(enemy)) << "2 s after the last hit";
     stage.upgrades->FrostLevel = 0;
-    stage.Run();
-    EXPECT_FLOAT_EQ(stage.world.Get<SpeedChanger>(enemy).RemainingTime, 0.3f) << "level 0 does nothing";
-    stage.upgrades->FrostLevel = 1;
-    stage.Run();
-    EXPECT_FLOAT_EQ(stage.world.Get<SpeedChanger>(enemy).RemainingTime, 2.0f);
-    (void)signal;
+    frame(true);
+    EXPECT_FALSE(stage.world.Has<SpeedChanger>(enemy)) << "level 0 does nothing";
 }
 
 } // namespace
