@@ -310,15 +310,26 @@ TEST(CritAndHeadshot, RicochetedArrowsRollTheBaseChanceAndDamageIsRewrittenInOrd
 }
 
 TEST(CritAndHeadshot, CertainRollsOnAHitWhoseEntitiesAreGoneStillRewriteTheDamage) {
-    Stage stage;
-    stage.Use<UP::CritAndHeadshotProcessing>();
-    stage.upgrades->CritLevel = 1;
-    stage.config.CritChance = {1.0f};
-    const int enemy = stage.MakeEnemy({0, 0, 10});
-    const int signal = stage.Hit(-1, enemy);
-    stage.world.DelEntity(enemy);
-    stage.Run();
-    EXPECT_FLOAT_EQ(stage.world.Get<SC::BulletHittedEnemySignal>(signal).CustomDamage, 30.0f);
+    const struct {
+        const char* Name;
+        int HeadShotLevel;
+        float Expected;
+    } cases[] = {{"a critical hit multiplies the normal damage", 0, 30.0f},
+                 {"a headshot after it replaces the critical damage", 1, 999.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Stage stage;
+        stage.Use<UP::CritAndHeadshotProcessing>();
+        stage.upgrades->CritLevel = 1;
+        stage.upgrades->HeadShotLevel = c.HeadShotLevel;
+        stage.config.CritChance = {1.0f};
+        stage.config.HeadshotChance = {1.0f};
+        const int enemy = stage.MakeEnemy({0, 0, 10});
+        const int signal = stage.Hit(-1, enemy);
+        stage.world.DelEntity(enemy);
+        stage.Run();
+        EXPECT_FLOAT_EQ(stage.world.Get<SC::BulletHittedEnemySignal>(signal).CustomDamage, c.Expected);
+    }
 }
 
 TEST(LifeDrain, EachHitHealsByItsDamageUpToTheMaximum) {
