@@ -70,7 +70,7 @@ TEST(GameHarness, WonThenLostRoundsPayAdvanceAndSave) {
     EXPECT_FALSE(game.InState("GamePlayState"));
     EXPECT_EQ(Level(game), 0) << "the level advances when the round is completed";
     game.Advance(0.3);
-    ASSERT_EQ(game.Click("ContinueButton"), Engine::ClickResult::Clicked);
+    ASSERT_EQ(game.Click("BonusButton1"), Engine::ClickResult::Clicked);
     ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("LevelCompletedScreen"); }, 1.0)) << game.Dump().dump(2);
     EXPECT_EQ(Level(game), 1);
     EXPECT_EQ(game.Dump()["store"]["rk_current_level"], 1);
@@ -86,13 +86,14 @@ TEST(GameHarness, WonThenLostRoundsPayAdvanceAndSave) {
     EXPECT_EQ(Coins(game), 65) << "the consolation reward on top";
     EXPECT_EQ(Level(game), 1) << "a lost level of the first world is played again";
 
-    // Events go to the level just played: its start, its last kill (level 1 only), its completion;
-    // then the second level: the menu's next button (funnel), its start and failure.
+    // Events go to the level just played: its start, its last kill (level 1 only), its completion and
+    // the bonus taken; then the second level: the menu's next button (funnel), its start and failure.
     const nlohmann::json analytics = game.Dump()["analytics"];
-    ASSERT_GE(analytics.size(), 6u) << analytics.dump(2);
+    ASSERT_GE(analytics.size(), 8u) << analytics.dump(2);
     const nlohmann::json expected = nlohmann::json::parse(R"([
         {"name": "ProgressionStart", "level": 1}, {"name": "player_event_2_lvl1LastKill", "level": 1},
-        {"name": "ProgressionComplete", "level": 1}, {"name": "player_event_5_lvl1MenuClicked", "level": 2},
+        {"name": "ProgressionComplete", "level": 1}, {"name": "player_newBonus_Ricochet", "level": 1},
+        {"name": "player_event_3_lvl1BonusSelected", "level": 1}, {"name": "player_event_5_lvl1MenuClicked", "level": 2},
         {"name": "ProgressionStart", "level": 2},
         {"name": "ProgressionFailed", "level": 2}])");
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(analytics[i], expected[i]) << i;

@@ -9,11 +9,13 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "app/lib/GameHarness.h"
 #include "app/lib/StateDump.h"
 #include "game/enemy/Components.h"
 #include "game/shooting/Components.h"
+#include "game/upgrades/Components.h"
 #include "platform/content/TempContentRoot.h"
 #include "platform/ecs/World.h"
 #include "platform/services/Log.h"
@@ -53,7 +55,9 @@ void Volley(Ecs::World& world, Ecs::EntityFilter& enemies, int count, int& turn)
     turn += count;
 }
 
-TEST(SteadyGameFrame, CrowdedPlayAllocatesNothingOnceWarm) {
+// Plays the crowded level with `bonuses` taken once each, as a choice on the bonus screen would, and
+// counts heap allocations once warm.
+void PlayCrowdedLevel(const std::vector<Modules::RP::Data::PlayerUpgradeType>& bonuses) {
     TempContentRoot root;
     std::filesystem::copy(std::string(RAMPART_SOURCE_DIR) + "/content", root.Root(),
                           std::filesystem::copy_options::recursive);
@@ -74,6 +78,8 @@ TEST(SteadyGameFrame, CrowdedPlayAllocatesNothingOnceWarm) {
     game.Advance(30.0); // every wave out, the crowd at and on the wall
     Ecs::World* world = App::FindGameWorld(game.GetRuntime());
     ASSERT_NE(world, nullptr);
+    for (Modules::RP::Data::PlayerUpgradeType bonus : bonuses)
+        world->Add<Modules::RP::PlayerUpgrade::Components::NewUpgradeSignal>(world->NewEntity()).Upgrade = bonus;
 
     // The same round of play again and again: a volley every 20 frames on top of the archer's own
     // shots. The first rounds fill the pools; the last ones are counted.
@@ -103,6 +109,17 @@ TEST(SteadyGameFrame, CrowdedPlayAllocatesNothingOnceWarm) {
     EXPECT_GT(world->GetPool<E::OnWallTag>().Count(), 0) << "enemies reached the wall top";
     EXPECT_LT(health(), healthBefore) << "arrows hit enemies while counted";
     EXPECT_EQ(log.Entries().size(), 0u);
+}
+
+TEST(SteadyGameFrame, CrowdedPlayAllocatesNothingOnceWarm) {
+    PlayCrowdedLevel({});
+}
+
+TEST(SteadyGameFrame, CrowdedPlayWithTheShotAndHitBonusesAllocatesNothingOnceWarm) {
+    // Headshots are left out: they would kill the crowd. Critical hits too: the crit text's tween
+    // sequence still allocates its steps at every pop.
+    using T = Modules::RP::Data::PlayerUpgradeType;
+    PlayCrowdedLevel({T::TripleShoot, T::Ricochet, T::ExplosionShoot, T::Frost, T::LifeDrain});
 }
 
 } // namespace

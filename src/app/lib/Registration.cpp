@@ -5,6 +5,7 @@
 #include "currency/Registration.h"
 #include "data/Registration.h"
 #include "feedback/Registration.h"
+#include "game/bonuses/Registration.h"
 #include "game/enemy/Registration.h"
 #include "game/interaction/Registration.h"
 #include "game/level/Registration.h"
@@ -42,6 +43,7 @@ void RegisterAllTypes(Engine::ComponentRegistry& registry) {
     Modules::RP::Level::RegisterLevelSceneTypes(registry);
     Modules::RP::Player::RegisterPlayerTypes(registry);
     Modules::RP::Shooting::RegisterShootingTypes(registry);
+    Modules::RP::PlayerUpgrade::RegisterBonusTypes(registry);
     Modules::RP::Enemy::RegisterEnemyTypes(registry);
     Modules::RP::InteractionObject::RegisterInteractionTypes(registry);
     Modules::UPhysics::RegisterUPhysicsTypes(registry);

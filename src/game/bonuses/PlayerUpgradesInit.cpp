@@ -14,10 +14,13 @@ void PlayerUpgradesInit::Init(Ecs::Systems&) {
         signal.BoughtUpgradeType = static_cast<Data::BoughtUpgradeType>(i);
         signal.LoadUpgrades = true;
     }
+    // Every type is visited whatever the stored array holds: a corrupt or short array must still
+    // raise the wall's signal, or the wall level stays 0 and the level has no wall at all.
     const std::vector<int32_t> bonuses = PlayerDataSerializer::GetBonuses();
-    for (std::size_t i = 0; i < bonuses.size(); ++i) {
+    for (int32_t i = 0; i < Data::PlayerUpgradeTypeCount; ++i) {
         const auto type = static_cast<Data::PlayerUpgradeType>(i);
-        if (type != Data::PlayerUpgradeType::StrongWall && bonuses[i] <= 0) continue;
+        if (type != Data::PlayerUpgradeType::StrongWall && PlayerDataSerializer::ElementAt(bonuses, i) <= 0)
+            continue;
         auto& signal = _world->Add<Components::NewUpgradeSignal>(_world->NewEntity());
         signal.Upgrade = type;
         signal.LoadBonuses = true;

@@ -3,9 +3,18 @@
 #include "analytics/VelmoraAnalyticsEventDispatcher.h"
 #include "core/app/SceneLoading.h"
 #include "core/container/MonoContainer.h"
+#include "game/bonuses/AddMoneyProcessing.h"
+#include "game/bonuses/AddMoreHPProcessing.h"
+#include "game/bonuses/CritAndHeadshotProcessing.h"
+#include "game/bonuses/ExplosionShotProcessing.h"
+#include "game/bonuses/FrostShotProcessing.h"
+#include "game/bonuses/HealProcessing.h"
+#include "game/bonuses/LifeDrainProcessing.h"
 #include "game/bonuses/NewUpgradeProcessing.h"
 #include "game/bonuses/PlayerUpgradesInit.h"
 #include "game/bonuses/PlayerUpgradesReset.h"
+#include "game/bonuses/RicochetProcessing.h"
+#include "game/bonuses/TripleShotProcessing.h"
 #include "game/common/Components.h"
 #include "game/enemy/Components.h"
 #include "game/enemy/EnemyAttackedProcessing.h"
@@ -96,10 +105,14 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<Modules::Joystick::UI::JoysitckPanelDrawer>(_joystickConfig); // 12
     game->Add<PlayerUpgrade::NewUpgradeProcessing>();     // 15
     game->Add<WallAtLevelInit>();                         // 16
+    game->Add<PlayerUpgrade::AddMoreHPProcessing>();      // 17
+    game->Add<PlayerUpgrade::HealProcessing>();           // 18
+    game->Add<PlayerUpgrade::AddMoneyProcessing>();       // 19
     game->Add<Player::Systems::PlayerHPInit>();           // 20
     game->Add<Player::Systems::PlayerMoveProcessing>();   // 21
     game->Add<Player::Systems::PlayerTryToShoot>();       // 22
     game->Add<Player::Systems::PlayerReloadProcessing>(); // 23
+    game->Add<PlayerUpgrade::TripleShotProcessing>();     // 24
     game->Add<InteractionObject::Systems::LadderDisappearProcessing>(); // 25
     game->Add<InteractionObject::Systems::LadderEnemyInteractedTracker>(); // 26
     game->Add<InteractionObject::Systems::LadderKillOnFallProcessing>(); // 27
@@ -117,6 +130,11 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<Shooting::Systems::BulletFlyProcessing>();  // 39
     game->Add<Shooting::Systems::BulletHittedProcessing>(); // 40
     game->Add<Shooting::Systems::BulletLandedTracker>();  // 41
+    game->Add<PlayerUpgrade::RicochetProcessing>();       // 42
+    game->Add<PlayerUpgrade::CritAndHeadshotProcessing>(); // 43
+    game->Add<PlayerUpgrade::LifeDrainProcessing>();      // 44
+    game->Add<PlayerUpgrade::ExplosionShotProcessing>();  // 45
+    game->Add<PlayerUpgrade::FrostShotProcessing>();      // 46
     game->Add<Shooting::Systems::PlayParticleEffector>(_particlesTemplates); // 47
     game->Add<Enemy::Systems::EnemyHittedProcessing>();   // 48
     game->Add<Player::Systems::PlayerHittedProcessing>(); // 49

@@ -78,6 +78,42 @@ TEST_F(Bonuses, FirstStartStoresTheWallAtLevelOneAndNothingElse) {
     EXPECT_EQ(signals, (std::vector<int>{0, 0, 0}));
 }
 
+TEST_F(Bonuses, ABadOrShortStoredArrayStillGetsTheWall) {
+    struct Case {
+        const char* Name;
+        std::vector<int32_t> Short; // stored as a valid array when Corrupt is empty
+        const char* Corrupt;
+    };
+    const Case cases[] = {{"corrupt text", {}, "!!!"},
+                          {"two elements", {0, 0}, ""},
+                          {"eleven", std::vector<int32_t>(11, 1), ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Engine::MemoryKeyValueStore fresh;
+        Engine::SetPrefs(&fresh);
+        if (*c.Corrupt)
+            fresh.SetString(PlayerDataSerializer::BONUSES_SAVE_KEY, c.Corrupt);
+        else
+            PlayerDataSerializer::SaveBonuses(c.Short);
+        Ecs::World w;
+        Ecs::Systems systems{w, "GWGame"};
+        auto levels = std::make_shared<Modules::RP::Data::PlayerUpgrades>();
+        systems.Add<Modules::RP::PlayerUpgrade::PlayerUpgradesInit>();
+        systems.Add<Modules::RP::PlayerUpgrade::NewUpgradeProcessing>();
+        systems.Inject<Modules::RP::Data::GameConfig>(config);
+        systems.Inject(levels);
+        systems.Init();
+        systems.Run();
+        EXPECT_EQ(levels->WallLevel, 1);
+        EXPECT_EQ(levels->TripleShotLevel, c.Short.empty() ? 0 : c.Short[0]) << "what was readable is kept";
+        const std::vector<int32_t> stored = PlayerDataSerializer::GetBonuses();
+        ASSERT_EQ(stored.size(), 15u) << "the array is written back whole";
+        EXPECT_EQ(stored[static_cast<int>(PlayerUpgradeType::StrongWall)], 1);
+        systems.Destroy();
+        Engine::SetPrefs(&store);
+    }
+}
+
 TEST_F(Bonuses, StoredLevelsAreRestoredWithTheirInstantEffects) {
     std::vector<int32_t> stored(15, 0);
     stored[static_cast<int>(PlayerUpgradeType::Money)] = 1;
