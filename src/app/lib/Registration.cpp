@@ -6,10 +6,12 @@
 #include "data/Registration.h"
 #include "feedback/Registration.h"
 #include "game/enemy/Registration.h"
+#include "game/hud/Registration.h"
 #include "game/level/Registration.h"
 #include "game/player/Registration.h"
 #include "game/provider/Registration.h"
 #include "game/shooting/Registration.h"
+#include "game/upgradeshop/Registration.h"
 #include "input/Registration.h"
 #include "levels/Registration.h"
 #include "levelspawner/Registration.h"
@@ -52,6 +54,8 @@ void RegisterAllTypes(Engine::ComponentRegistry& registry) {
     Engine::RegisterNavTypes(registry);
     Engine::RegisterUiTypes(registry);
     UICoreECS::RegisterScreenTypes(registry);
+    Modules::RP::PlayerUpgrade::UI::RegisterUpgradeShopTypes(registry);
+    Modules::RP::UI::RegisterHudTypes(registry);
     Modules::LevelSpawner::RegisterLevelSpawnerTypes(registry);
     Engine::RegisterRenderTypes(registry);
 }

@@ -19,6 +19,7 @@
 #include "game/enemy/SpawnEnemyProcessing.h"
 #include "game/enemy/SpeedChangerProcessing.h"
 #include "game/enemy/WallClimbStartProcessing.h"
+#include "game/hud/UpdateLevelProgressUISystem.h"
 #include "game/level/CameraInit.h"
 #include "game/level/DestroyAfterTimeProcessing.h"
 #include "game/level/GameInit.h"
@@ -47,6 +48,9 @@
 #include "game/shooting/Components.h"
 #include "game/shooting/PlayParticleEffector.h"
 #include "game/upgrades/Components.h"
+#include "game/upgradeshop/UpdateShopsAvailableSystem.h"
+#include "game/upgradeshop/UpgradeBoughtProcessing.h"
+#include "game/upgradeshop/UpgradesShopInit.h"
 #include "game/upgrades/PlayerUpgrades.h"
 #include "input/JoysitckPanelDrawer.h"
 #include "input/JoystickSystem.h"
@@ -86,6 +90,8 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<SmartCameraFollowProcssing>();              // 10
     game->Add<Modules::Joystick::JoystickSystem>(_joystickConfig); // 11
     game->Add<Modules::Joystick::UI::JoysitckPanelDrawer>(_joystickConfig); // 12
+    game->Add<PlayerUpgrade::UI::Systems::UpgradesShopInit>(); // 13
+    game->Add<PlayerUpgrade::Systems::UpgradeBoughtProcessing>(); // 14
     game->Add<PlayerUpgrade::NewUpgradeProcessing>();     // 15
     game->Add<WallAtLevelInit>();                         // 16
     game->Add<Player::Systems::PlayerHPInit>();           // 20
@@ -108,6 +114,7 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<Shooting::Systems::PlayParticleEffector>(_particlesTemplates); // 47
     game->Add<Enemy::Systems::EnemyHittedProcessing>();   // 48
     game->Add<Player::Systems::PlayerHittedProcessing>(); // 49
+    game->Add<UI::Systems::UpdateLevelProgressUISystem>(); // 50
     game->Add<VelmoraAnalyticsEventDispatcher>();         // 53
     game->Add<Player::Systems::PlayerDestroyer>();        // 54
     game->Add<Enemy::Systems::EnemyDestroyer>();          // 55
@@ -118,6 +125,7 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<EventHandlers::OnGamePlayStateEnter>();     // 61
     game->Add<EventHandlers::OnRoundCompletedEnter>();    // 62
     game->Add<EventHandlers::OnRoundFailedEnter>();       // 63
+    game->Add<UI::Systems::UpdateShopsAvailableSystem>(); // 64
     game->Add<Modules::Utils::TimedDestructorSystem>();   // 65
     game->Add<Modules::Utils::WaitTimerSystem>();         // 66
 
