@@ -3,6 +3,9 @@
 #include "analytics/VelmoraAnalyticsEventDispatcher.h"
 #include "core/app/SceneLoading.h"
 #include "core/container/MonoContainer.h"
+#include "game/bonuses/AddMoneyProcessing.h"
+#include "game/bonuses/AddMoreHPProcessing.h"
+#include "game/bonuses/HealProcessing.h"
 #include "game/bonuses/NewUpgradeProcessing.h"
 #include "game/bonuses/PlayerUpgradesInit.h"
 #include "game/bonuses/PlayerUpgradesReset.h"
@@ -94,6 +97,9 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<PlayerUpgrade::Systems::UpgradeBoughtProcessing>(); // 14
     game->Add<PlayerUpgrade::NewUpgradeProcessing>();     // 15
     game->Add<WallAtLevelInit>();                         // 16
+    game->Add<PlayerUpgrade::AddMoreHPProcessing>();      // 17
+    game->Add<PlayerUpgrade::HealProcessing>();           // 18
+    game->Add<PlayerUpgrade::AddMoneyProcessing>();       // 19
     game->Add<Player::Systems::PlayerHPInit>();           // 20
     game->Add<Player::Systems::PlayerMoveProcessing>();   // 21
     game->Add<Player::Systems::PlayerTryToShoot>();       // 22
