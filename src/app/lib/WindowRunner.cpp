@@ -244,6 +244,8 @@ int RunWindow(Runtime& runtime, const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     Engine::WindowSettings settings;
     settings.Fullscreen = options.Fullscreen;
+    settings.Width = options.Width;
+    settings.Height = options.Height;
     settings.VSync = Engine::Application::VSyncCount();
     auto window = Engine::Window::Create(settings);
     if (!window) {

@@ -14,6 +14,8 @@ namespace App {
 
 struct WindowOptions {
     bool Fullscreen = false;
+    int Width = 540; // window size in screen coordinates
+    int Height = 960;
     std::optional<double> Seconds;      // stop after this much game time
     std::filesystem::path ScreenshotPath; // written when stopping (empty: none)
 };
