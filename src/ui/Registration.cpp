@@ -2,6 +2,7 @@
 
 #include "ui/DefaultEntities/ShowScreenButton.h"
 #include "ui/ECSUIScreen.h"
+#include "ui/PauseButton.h"
 #include "ui/ScreensCollection.h"
 #include "ui/StateTransitionButton.h"
 #include "ui/TTSButton.h"
@@ -103,6 +104,8 @@ void RegisterScreenTypes(Engine::ComponentRegistry& registry) {
                {"BarrelShop", States::BarrelShop}},
               States::NextLevelState);
     registry.Component<TTSButton>("TTSButton");
+    using Modules::RP::UI::SceneComponents::PauseButton;
+    registry.Component<PauseButton>("PauseButton").ComponentRef("_button", &PauseButton::_button).Required();
 }
 
 } // namespace UICoreECS

@@ -4,7 +4,7 @@
 // fullscreen, Esc / P pause (game time stops; also on focus loss or minimising), M mute, F12 a
 // numbered screenshot in the data folder. With a screenshot path it runs the given time, writes the
 // last frame as a PNG and returns.
-// Limitations: the pause state is shown in the window title (no overlay drawn yet).
+// The game's pause button asks for the pause through Engine::Application::RequestPause; a tap resumes.
 #include <filesystem>
 #include <optional>
 

@@ -1,5 +1,10 @@
 #include "game/hud/LevelPanels.h"
 
+#include <algorithm>
+
+#include "data/progress/PlayerDataSerializer.h"
+#include "data/progress/ProgressionInfo.h"
+#include "game/level/LevelReward.h"
 #include "platform/scene/MethodTable.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Log.h"
@@ -23,16 +28,18 @@ void CurrentLevelPanel::UpdateView() {
     const Data::GameConfig* config = ConfigOf(*this, _config, ReportedOnce);
     Engine::Text* view = _view.Get();
     if (!config || !view) return;
+    const int level = std::max(0, Modules::PlayerLevel::ProgressionInfo::CurrentLevel + _levelOffset);
+    const int world = config->GetWorldNumber(level);
     if (_IsWorldPanel) {
-        view->Content = _levelPrefix + std::to_string(config->GetWorldNumber());
+        view->Content = _levelPrefix + std::to_string(world);
         return;
     }
-    const int wave = config->GetWorldWaveNumber();
+    const int wave = config->GetWorldWaveNumber(level);
     if (!_showSuffix) {
         view->Content = _levelPrefix + std::to_string(wave);
         return;
     }
-    const int total = config->GetWorldNumber() == 1 ? config->FirstWorldLevels : config->NextWorldEachLevel;
+    const int total = world == 1 ? config->FirstWorldLevels : config->NextWorldEachLevel;
     view->Content = _levelPrefix + std::to_string(wave) + "/" + std::to_string(total);
 }
 
@@ -74,6 +81,21 @@ void LevelProgressBarUIShowDecider::UpdateView() {
 void LevelProgressBarUIShowDecider::DeclareMethods(Engine::MethodTable& table) {
     Component::DeclareMethods(table);
     table.Add("UpdateView", &LevelProgressBarUIShowDecider::UpdateView);
+}
+
+void LevelRewardLabel::UpdateView() {
+    const Data::GameConfig* config = ConfigOf(*this, _config, ReportedOnce);
+    Engine::Text* text = _text.Get();
+    if (!config || !text) return;
+    const std::vector<int32_t> bought = Data::PlayerDataSerializer::GetBoughtUpgrades();
+    const int32_t moneyBought = Data::PlayerDataSerializer::ElementAt(bought, Data::BoughtUpgradeType::Money);
+    const int32_t coins = _won ? config->CoinsForLevelComplete : config->CoinsForLevelFail;
+    text->Content = _prefix + std::to_string(EventHandlers::LevelReward(config->MoneyUpgradeValue, coins, moneyBought));
+}
+
+void LevelRewardLabel::DeclareMethods(Engine::MethodTable& table) {
+    Component::DeclareMethods(table);
+    table.Add("UpdateView", &LevelRewardLabel::UpdateView);
 }
 
 } // namespace Modules::RP::UI

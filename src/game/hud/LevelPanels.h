@@ -17,12 +17,15 @@ namespace Modules::RP::UI {
 
 // "LEVEL 3/10" (a level panel with the suffix), "LEVEL 3" (without) or "WORLD 2" (a world panel):
 // the prefix, then the level's number inside its world (and the world's size) or the world number.
+// `_levelOffset` shifts the level shown from the current one: -1 on the won screen, which is shown
+// after the level has already advanced to the next.
 class CurrentLevelPanel : public Engine::Component {
 public:
     Engine::Ref<Engine::Text> _view;
     std::string _levelPrefix;
     bool _IsWorldPanel = false;
     bool _showSuffix = false;
+    int _levelOffset = 0;
     std::shared_ptr<Data::GameConfigAsset> _config;
 
     void UpdateView();
@@ -55,6 +58,21 @@ class LevelProgressBarUIShowDecider : public Engine::Component {
 public:
     Engine::Ref<LevelProgressBarUI> _5Waves;
     Engine::Ref<LevelProgressBarUI> _10Waves;
+    std::shared_ptr<Data::GameConfigAsset> _config;
+
+    void UpdateView();
+
+protected:
+    void DeclareMethods(Engine::MethodTable& table) override;
+};
+
+// The coins the level pays on its result screen: the base coins of a won (`_won`) or lost level
+// raised by the bought money upgrades (as stored), shown as `_prefix` followed by the amount.
+class LevelRewardLabel : public Engine::Component {
+public:
+    Engine::Ref<Engine::Text> _text;
+    std::string _prefix;
+    bool _won = true;
     std::shared_ptr<Data::GameConfigAsset> _config;
 
     void UpdateView();

@@ -11,6 +11,7 @@ void RegisterHudTypes(Engine::ComponentRegistry& registry) {
         .String("_levelPrefix", &CurrentLevelPanel::_levelPrefix)
         .Bool("_IsWorldPanel", &CurrentLevelPanel::_IsWorldPanel)
         .Bool("_showSuffix", &CurrentLevelPanel::_showSuffix)
+        .Int("_levelOffset", &CurrentLevelPanel::_levelOffset)
         .AssetRef<Data::GameConfigAsset>("_config", &CurrentLevelPanel::_config)
         .Required();
     registry.Component<LevelProgressBarUI>("LevelProgressBarUI")
@@ -24,6 +25,13 @@ void RegisterHudTypes(Engine::ComponentRegistry& registry) {
         .ComponentRef("_5Waves", &LevelProgressBarUIShowDecider::_5Waves)
         .ComponentRef("_10Waves", &LevelProgressBarUIShowDecider::_10Waves)
         .AssetRef<Data::GameConfigAsset>("_config", &LevelProgressBarUIShowDecider::_config)
+        .Required();
+
+    registry.Component<LevelRewardLabel>("LevelRewardLabel")
+        .ComponentRef("_text", &LevelRewardLabel::_text)
+        .String("_prefix", &LevelRewardLabel::_prefix)
+        .Bool("_won", &LevelRewardLabel::_won, true)
+        .AssetRef<Data::GameConfigAsset>("_config", &LevelRewardLabel::_config)
         .Required();
 
     using namespace SceneComponents;
