@@ -8,10 +8,11 @@
 namespace App {
 namespace {
 
-RunOptions HarnessOptions(std::string contentRoot, uint64_t seed) {
+RunOptions HarnessOptions(std::string contentRoot, uint64_t seed, std::filesystem::path dataDirectory = {}) {
     RunOptions options;
     options.ContentRoot = contentRoot.empty() ? std::string(RAMPART_DEFAULT_CONTENT_DIR) : std::move(contentRoot);
-    options.InMemoryStore = true;
+    options.InMemoryStore = dataDirectory.empty();
+    options.DataDirectory = std::move(dataDirectory);
     options.Seed = seed;
     return options;
 }
@@ -21,6 +22,11 @@ RunOptions HarnessOptions(std::string contentRoot, uint64_t seed) {
 GameHarness::GameHarness(std::string contentRoot, uint64_t seed)
     : _runtime(HarnessOptions(std::move(contentRoot), seed)) {
     Engine::Analytics::Clear(); // the sink is process-wide; a harness sees its own session only
+}
+
+GameHarness::GameHarness(std::string contentRoot, uint64_t seed, std::filesystem::path dataDirectory)
+    : _runtime(HarnessOptions(std::move(contentRoot), seed, std::move(dataDirectory))) {
+    Engine::Analytics::Clear();
 }
 
 bool GameHarness::Boot() { return _runtime.Boot(); }
