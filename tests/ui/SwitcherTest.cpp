@@ -15,7 +15,11 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Button.h"
 #include "ui/ECSUIScreen.h"
+#include "ui/PauseButton.h"
 #include "ui/switchers/FeedbackSwitchers.h"
 #include "ui/switchers/InstantSwitchers.h"
 #include "ui/switchers/TimedSwitchers.h"
@@ -217,6 +221,38 @@ TEST(Switchers, TheHapticStepFollowsTheVibrationSetting) {
         EXPECT_TRUE(c.panel->ActiveSelf());
         Modules::VibroService::VibroSettings::SetVibroEnabled(before);
     }
+}
+
+TEST(ScreenCalls, AuthoredShowAndHideCallsRunTheirMethodsAndAMissingOneIsReported) {
+    Engine::Log::ScopedCapture log;
+    Engine::SceneManager scenes;
+    scenes.CreateScene("Game", 1);
+    Engine::SceneObject& root = scenes.CreateObject("Screen");
+    root.SetActive(false);
+    auto& sound = scenes.CreateObject("Sound").AddComponent<Modules::RP::SoundController>();
+    auto& screen = root.AddComponent<ECSUIScreen>();
+    auto& pause = root.AddComponent<Modules::RP::UI::SceneComponents::PauseButton>();
+    screen._onShowCalls = {{sound, "OnClick"}, {pause, "NoSuchMethod"}};
+    screen._onHideCalls = {{sound, "OnLevelFail"}};
+    root.SetActive(true);
+    EXPECT_EQ(screen.OnShow().GetListenerCount(), 1);
+    EXPECT_EQ(screen.OnHide().GetListenerCount(), 1);
+    EXPECT_EQ(log.Count("NoSuchMethod"), 1) << "named in the error";
+}
+
+TEST(PauseButton, AClickRequestsThePauseOnce) {
+    Engine::SceneManager scenes;
+    scenes.CreateScene("Game", 1);
+    Engine::SceneObject& object = scenes.CreateObject("PauseButton");
+    auto& button = object.AddComponent<Engine::Button>();
+    auto& pause = object.AddComponent<Modules::RP::UI::SceneComponents::PauseButton>();
+    pause._button = button;
+    Ecs::World world;
+    pause.Init(world, world.NewEntity());
+    (void)Engine::Application::TakePauseRequest();
+    button.OnPointerClick(Engine::PointerEventData{});
+    EXPECT_TRUE(Engine::Application::TakePauseRequest());
+    EXPECT_FALSE(Engine::Application::TakePauseRequest()) << "taken once";
 }
 
 } // namespace
