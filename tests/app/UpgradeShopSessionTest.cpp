@@ -82,6 +82,7 @@ TEST(UpgradeShopSession, CoinsOfWonRoundsBuyEachUpgradeWhichActsAndIsKeptAcrossA
         WaitForStartScreen(game);
         EXPECT_EQ(Coins(game), 0);
         const float baseHP = MaxHP(game);
+        ASSERT_FLOAT_EQ(baseHP, 100.0f) << "the shipped health";
 
         ASSERT_EQ(game.Click("Health"), Engine::ClickResult::Clicked);
         game.Advance(0.1);
@@ -113,11 +114,10 @@ TEST(UpgradeShopSession, CoinsOfWonRoundsBuyEachUpgradeWhichActsAndIsKeptAcrossA
         WaitForStartScreen(game);
         EXPECT_EQ(Coins(game), 55);
         EXPECT_EQ(Bought(), (std::vector<int32_t>{1, 1, 1})) << "read back from the save file";
+        EXPECT_FLOAT_EQ(MaxHP(game), 110.0f) << "the health upgrade is restored at start-up";
         WinARound(game);
         EXPECT_EQ(Coins(game), 110) << "the coins upgrade still pays after the restart";
-        ASSERT_EQ(game.Click("StartScreen"), Engine::ClickResult::Clicked);
-        game.Advance(0.2);
-        EXPECT_GT(MaxHP(game), 100.0f * 1.1f - 0.01f) << "the health upgrade is restored at start-up";
+        EXPECT_FLOAT_EQ(MaxHP(game), 110.0f) << "and kept for the next level";
     }
     for (const auto& entry : log.Entries()) ADD_FAILURE() << entry.message;
 }
