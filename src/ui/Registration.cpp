@@ -9,6 +9,7 @@
 #include "ui/UICoreSystemsProvider.h"
 #include "ui/switchers/FeedbackSwitchers.h"
 #include "ui/switchers/InstantSwitchers.h"
+#include "ui/switchers/ScreenFade.h"
 #include "ui/switchers/TimedSwitchers.h"
 
 namespace UICoreECS {
@@ -40,6 +41,9 @@ void RegisterSwitcherTypes(Engine::ComponentRegistry& registry) {
         .Float("_animTime", &AnimatorScreenSwitch::_animTime, 0.0f)
         .Float("_hideTime", &AnimatorScreenSwitch::_hideTime, 0.0f)
         .Bool("_hideAnim", &AnimatorScreenSwitch::_hideAnim, false);
+    registry.Component<ScreenFade>("ScreenFade")
+        .ComponentRef("_group", &ScreenFade::_group)
+        .Float("_time", &ScreenFade::_time, 0.25f);
     using Modules::RP::SceneComponents::SoundSwitcher;
     using Modules::RP::SceneComponents::SoundType;
     registry.Component<SoundSwitcher>("SoundSwitcher")

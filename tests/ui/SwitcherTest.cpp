@@ -2,18 +2,25 @@
 // holding the lock, interruption by a new show or hide, and the result sound and haptic steps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "feedback/SoundController.h"
 #include "feedback/VibroSettings.h"
+#include "platform/anim/AnimTestSupport.h"
+#include "platform/anim/AnimationDriver.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ecs/World.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Haptics.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -22,6 +29,7 @@
 #include "ui/PauseButton.h"
 #include "ui/switchers/FeedbackSwitchers.h"
 #include "ui/switchers/InstantSwitchers.h"
+#include "ui/switchers/ScreenFade.h"
 #include "ui/switchers/TimedSwitchers.h"
 
 namespace {
@@ -220,6 +228,48 @@ TEST(Switchers, TheHapticStepFollowsTheVibrationSetting) {
         EXPECT_EQ(Engine::Haptics::PlayedCount(Engine::Haptics::HapticStrength::Heavy), enabled ? 1 : 0);
         EXPECT_TRUE(c.panel->ActiveSelf());
         Modules::VibroService::VibroSettings::SetVibroEnabled(before);
+    }
+}
+
+TEST(Switchers, AnAnimatorStepFadesTheScreenInAndAHideStopsIt) {
+    std::ifstream file(std::filesystem::path(RAMPART_SOURCE_DIR) / "content/anim/screen_fade.json");
+    std::stringstream json;
+    json << file.rdbuf();
+    for (bool interrupted : {false, true}) {
+        SCOPED_TRACE(interrupted ? "hidden during the fade" : "left to finish");
+        Chains c;
+        Engine::AnimationDriver driver(c.loop);
+        Engine::TweenManager tweens(c.loop);
+        auto& group = c.Add<Engine::CanvasGroup>();
+        auto& animator = c.Add<Engine::Animator>();
+        animator.Controller = AnimTest::Controller(json.str());
+        animator.SetEnabled(false);
+        auto& fade = c.Add<ScreenFade>();
+        fade._group = group;
+        fade._time = 0.3f;
+        auto& step = c.Add<AnimatorScreenSwitch>();
+        step._anim = animator;
+        step._showAnimKeyword = "Show";
+        step._animTime = 0.3f;
+        c.Init({step, c.Active()}, {c.Active()});
+        c.screen->Show();
+        EXPECT_TRUE(animator.IsEnabled());
+        c.Ticks(9); // 0.15 s
+        EXPECT_GT(group.Alpha, 0.2f);
+        EXPECT_LT(group.Alpha, 0.8f) << "half-way through the fade";
+        EXPECT_FALSE(c.panel->ActiveSelf());
+        if (interrupted) {
+            c.screen->Hide();
+            EXPECT_FALSE(animator.IsEnabled()) << "a stopped animator step turns its animator off";
+            c.Ticks(60);
+            EXPECT_FALSE(c.panel->ActiveSelf()) << "the rest of the show chain never runs";
+            continue;
+        }
+        c.Ticks(20);
+        EXPECT_FLOAT_EQ(group.Alpha, 1.0f);
+        EXPECT_TRUE(c.panel->ActiveSelf()) << "the chain goes on after the animation time";
+        EXPECT_FALSE(animator.IsEnabled());
+        EXPECT_EQ(c.screen->GetLock(), nullptr);
     }
 }
 
