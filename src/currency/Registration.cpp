@@ -20,7 +20,8 @@ void RegisterCurrencyTypes(Engine::ComponentRegistry& registry) {
                {"RoundReward", WalletType::RoundReward},
                {"OfflineEarnings", WalletType::OfflineEarnings}},
               WalletType::Player)
-        .String("Text", &WalletUI::Text);
+        .ComponentRef("Text", &WalletUI::Text)
+        .Required();
 }
 
 } // namespace Modules::Currency

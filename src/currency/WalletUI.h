@@ -1,11 +1,11 @@
 #pragma once
-// A wallet label on a screen: which wallet it shows and the text it currently shows. When its screen
+// A wallet label on a screen: which wallet it shows and the text label that shows it. When its screen
 // is created the screen system calls Init, which registers the label with the world (a WalletUIView
-// entity); from then on WalletUISystem rewrites Text whenever a wallet changes or a screen is shown.
-// Limitations: Text is the string the UI's text widget renders; the label does not draw itself.
-#include <string>
-
+// entity); from then on WalletUISystem rewrites the label whenever a wallet changes or a screen is
+// shown.
 #include "currency/WalletType.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/Text.h"
 #include "ui/AUIEntity.h"
 
 namespace Modules::Currency {
@@ -14,8 +14,8 @@ class WalletUI : public UICoreECS::AUIEntity {
 public:
     // The wallet this label shows.
     WalletType Wallet = WalletType::Player;
-    // What the label shows: the wallet's amount in plain decimal once refreshed.
-    std::string Text;
+    // The label that shows the wallet's amount in plain decimal once refreshed.
+    Engine::Ref<Engine::Text> Text;
 
     // Registers this label with `world` (a new entity with WalletUIView); the screen entity is unused.
     void Init(Ecs::World& world, int screenEntity) override;

@@ -20,7 +20,7 @@ void WalletUISystem::Run(Ecs::Systems&) {
             _reportedMissingWallet = true;
             continue;
         }
-        label->Text = std::to_string(_facade->Get(label->Wallet).Amount());
+        if (Engine::Text* text = label->Text.Get()) text->Content = std::to_string(_facade->Get(label->Wallet).Amount());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "feedback/Registration.h"
 
 #include "feedback/SoundController.h"
+#include "feedback/SoundSwitchButton.h"
 #include "feedback/VibroSettingsInstaller.h"
 #include "feedback/VibroSwitchButton.h"
 
@@ -27,6 +28,9 @@ void RegisterFeedbackTypes(Engine::ComponentRegistry& registry) {
     registry.Component<VibroSwitchButton>("VibroSwitchButton")
         .ObjectRef("_activeView", &VibroSwitchButton::_activeView)
         .ObjectRef("_inActiveView", &VibroSwitchButton::_inActiveView);
+    registry.Component<SoundSwitchButton>("SoundSwitchButton")
+        .ObjectRef("_activeView", &SoundSwitchButton::_activeView)
+        .ObjectRef("_inActiveView", &SoundSwitchButton::_inActiveView);
 }
 
 } // namespace Modules::RP

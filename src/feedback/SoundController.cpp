@@ -1,12 +1,13 @@
 #include "feedback/SoundController.h"
 
+#include "feedback/SoundSettings.h"
 #include "platform/scene/Random.h"
 #include "platform/services/Log.h"
 
 namespace Modules::RP {
 
 void SoundController::LoadAndPlay(const std::shared_ptr<Engine::AudioClip>& clip) {
-    if (!SoundEnabled) return;
+    if (!SoundEnabled || !SoundSettings::SoundOn()) return;
     if (!clip) {
         if (!_reportedMissingClip)
             Engine::Log::Warning("SoundController on '" + GetSceneObject().GetName() +
@@ -32,6 +33,11 @@ void SoundController::LoadAndPlay(const std::shared_ptr<Engine::AudioClip>& clip
     chosen->Stop();
     chosen->Clip = clip;
     chosen->Play();
+}
+
+void SoundController::Awake() {
+    _instance = this;
+    SoundSettings::Load();
 }
 
 void SoundController::DeclareMethods(Engine::MethodTable& table) {

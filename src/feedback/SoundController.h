@@ -20,7 +20,7 @@ public:
     // The controller every caller plays through, or nullptr before one exists.
     static SoundController* Instance() { return _instance.Get(); }
 
-    // Sounds play only while true.
+    // Sounds play only while true (and while the player's sound setting is on, SoundSettings).
     bool SoundEnabled = true;
     // The channels, tried in this order.
     std::vector<Engine::Ref<Engine::AudioSource>> _audioSource;
@@ -48,7 +48,8 @@ public:
     void OnLadderFall() { LoadAndPlay(_onLadderFall); }
 
 protected:
-    void Awake() override { _instance = this; }
+    // Becomes the instance and reads the player's sound setting.
+    void Awake() override;
     // The shortcuts are callable by name (UI events and animation events connect to them).
     void DeclareMethods(Engine::MethodTable& table) override;
 

@@ -11,10 +11,11 @@
 #include "feedback/VibroSettings.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/PointerHandlers.h"
 
 namespace Modules::VibroService {
 
-class VibroSwitchButton : public Engine::Component {
+class VibroSwitchButton : public Engine::Component, public Engine::IPointerDownHandler {
 public:
     // Shown while vibration is on.
     Engine::Ref<Engine::SceneObject> _activeView;
@@ -25,6 +26,8 @@ public:
 
     // Flips the setting, saves it, updates the look and pops the scale from 1.1 back to 1 in 0.2 s.
     void OnPointerDown();
+    // A press on the toggle's widget.
+    void OnPointerDown(const Engine::PointerEventData&) override { OnPointerDown(); }
     // Shows the look that matches VibroSettings::VibroEnabled and hides the other.
     void UpdateView();
 

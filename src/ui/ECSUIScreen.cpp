@@ -1,6 +1,7 @@
 #include "ui/ECSUIScreen.h"
 
 #include "platform/ecs/World.h"
+#include "platform/services/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/Components.h"
 
@@ -11,6 +12,27 @@ AScreenSwitcher* First(const ECSUIScreen::Chain& chain) {
     return chain.empty() ? nullptr : chain.front().Get();
 }
 } // namespace
+
+void ECSUIScreen::Awake() {
+    Bind(_onShow, _onShowCalls);
+    Bind(_onHide, _onHideCalls);
+}
+
+void ECSUIScreen::Bind(ScreenEvent& event, const std::vector<ScreenCall>& calls) {
+    for (const ScreenCall& call : calls) {
+        Engine::Component* target = call.Component.Get();
+        if (!target) continue;
+        if (!target->HasMethod(call.Method)) {
+            Engine::Log::Error("ECSUIScreen on '" + GetSceneObject().GetName() + "': '" +
+                               target->GetSceneObject().GetName() + "' has no method '" + call.Method +
+                               "' to call on its show or hide event; the call is left out");
+            continue;
+        }
+        event.AddListener([ref = call.Component, method = call.Method] {
+            if (Engine::Component* component = ref.Get()) component->CallMethod(method);
+        });
+    }
+}
 
 ECSUIScreen& ECSUIScreen::Init(Ecs::World& world, int entity, int id, int layer) {
     InitChain(_showSwitchersChain);

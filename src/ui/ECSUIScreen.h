@@ -5,6 +5,7 @@
 // chain (or, with none, the first switcher of the show chain hides it; with no switcher at all the
 // object is deactivated). At most one switcher holds the lock; starting to show or hide stops it.
 // Limitations: destroyed switchers and extensions are skipped; ShowSelf needs an initialised screen.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,13 @@ class World;
 
 namespace UICoreECS {
 
+// A call authored on a screen's show or hide event: a method (without arguments) that `Component`
+// lists by name.
+struct ScreenCall {
+    Engine::Ref<Engine::Component> Component;
+    std::string Method;
+};
+
 class ECSUIScreen : public Engine::Component {
 public:
     using Chain = std::vector<Engine::Ref<AScreenSwitcher>>;
@@ -31,6 +39,9 @@ public:
     Chain _hideSwitchersChain;
     ScreenEvent _onShow;
     ScreenEvent _onHide;
+    // The calls authored in content for the two events; bound to them when the screen wakes.
+    std::vector<ScreenCall> _onShowCalls;
+    std::vector<ScreenCall> _onHideCalls;
 
     const Chain& ShowSwitchersChain() const { return _showSwitchersChain; }
     void ShowSwitchersChain(Chain chain) { _showSwitchersChain = std::move(chain); }
@@ -68,7 +79,12 @@ public:
     AScreenSwitcher* GetLock() const { return _lock.Get(); }
     Ecs::World* GetWorld() const { return _world; }
 
+protected:
+    void Awake() override;
+
 private:
+    void Bind(ScreenEvent& event, const std::vector<ScreenCall>& calls);
+
     Engine::Ref<AScreenSwitcher> _lock;
     Ecs::World* _world = nullptr;
 };

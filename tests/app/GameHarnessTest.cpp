@@ -119,6 +119,7 @@ TEST(GameHarness, LostRoundPaysTheConsolationAndRestartsTheSameLevel) {
     EXPECT_EQ(Level(game), 0) << "a lost level of the first world is played again";
     EXPECT_EQ(game.Dump()["store"]["c_wallet_0"], 15) << "coins are saved at once";
 
+    game.Advance(0.5); // the result screen slides in
     ASSERT_EQ(game.Click("RestartButton"), Engine::ClickResult::Clicked);
     ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("StartScreen"); }, 5.0)) << game.Dump().dump(2);
     EXPECT_TRUE(game.InState("NextLevelState"));

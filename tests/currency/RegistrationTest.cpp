@@ -7,6 +7,8 @@
 #include "data/ContentCases.h"
 #include "platform/content/Instantiate.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Registration.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ using RampartTest::ExpectOneError;
 const Engine::ComponentRegistry& Registry() {
     static const Engine::ComponentRegistry* registry = [] {
         auto* reg = new Engine::ComponentRegistry();
+        Engine::RegisterUiTypes(*reg); // the labels' text widgets
         Modules::Currency::RegisterCurrencyTypes(*reg);
         return reg;
     }();
@@ -30,9 +33,10 @@ TEST(CurrencyRegistration, LoadsTheInstallerTheLabelsAndTheProvider) {
     ContentSandbox sandbox(Registry());
     sandbox.Write("templates/wallets.json",
                   R"({"kind": "template", "components": [{"type": "CurrencyInstaller"}],
-        "children": [{"name": "Coins", "components": [{"type": "WalletUI"}]},
-                     {"name": "Reward", "components": [{"type": "WalletUI", "Wallet": "RoundReward", "Text": "0"}]},
-                     {"name": "Away", "components": [{"type": "WalletUI", "Wallet": 2}]}]})");
+        "children": [{"name": "Coins", "components": [{"type": "Text"}, {"type": "WalletUI", "Text": {"object": "."}}]},
+                     {"name": "Reward", "components": [{"type": "Text", "Content": "0"},
+                                                       {"type": "WalletUI", "Wallet": "RoundReward", "Text": {"object": "."}}]},
+                     {"name": "Away", "components": [{"type": "WalletUI", "Wallet": 2, "Text": {"object": "../Coins"}}]}]})");
     sandbox.Write(
         "templates/more.json",
         R"({"kind": "template", "components": [{"type": "CurrencyInstaller", "_totalWallets": 5}]})");
@@ -50,9 +54,10 @@ TEST(CurrencyRegistration, LoadsTheInstallerTheLabelsAndTheProvider) {
     const auto labels = root->GetComponentsInChildren<WalletUI>();
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[0]->Wallet, WalletType::Player);
-    EXPECT_EQ(labels[0]->Text, "");
+    EXPECT_EQ(labels[0]->Text.Get(), root->GetChild(0)->GetComponent<Engine::Text>());
     EXPECT_EQ(labels[1]->Wallet, WalletType::RoundReward);
-    EXPECT_EQ(labels[1]->Text, "0");
+    ASSERT_NE(labels[1]->Text.Get(), nullptr);
+    EXPECT_EQ(labels[1]->Text.Get()->Content, "0");
     EXPECT_EQ(labels[2]->Wallet, WalletType::OfflineEarnings);
     EXPECT_EQ(Engine::Instantiate(manager, *more)->GetComponent<CurrencyInstaller>()->_totalWallets, 5);
 }

@@ -63,9 +63,12 @@ struct Frame {
         frame->Run();
     }
     WalletUI& Label(WalletType wallet, std::string name = "Coins") {
-        auto& label = scenes.CreateObject(std::move(name)).AddComponent<WalletUI>();
+        Engine::SceneObject& object = scenes.CreateObject(std::move(name));
+        auto& text = object.AddComponent<Engine::Text>();
+        text.Content = "unset";
+        auto& label = object.AddComponent<WalletUI>();
         label.Wallet = wallet;
-        label.Text = "unset";
+        label.Text = &text;
         label.Init(world, world.NewEntity());
         return label;
     }
@@ -102,9 +105,9 @@ TEST(WalletUI, AChangeRefreshesEveryLabelInTheSameFrame) {
     WalletUI& reward = f.Label(WalletType::RoundReward, "Reward");
 
     f.Run([&] { f.Facade().Player().SetAmount(25); });
-    EXPECT_EQ(top.Text, "25");
-    EXPECT_EQ(shop.Text, "25");
-    EXPECT_EQ(reward.Text, "0") << "every label refreshes, not only those of the changed wallet";
+    EXPECT_EQ(top.Text.Get()->Content, "25");
+    EXPECT_EQ(shop.Text.Get()->Content, "25");
+    EXPECT_EQ(reward.Text.Get()->Content, "0") << "every label refreshes, not only those of the changed wallet";
     EXPECT_EQ(store.GetInt("c_wallet_0"), 25);
     EXPECT_EQ(f.world.Filter<Ecs::Inc<CurrencyChangedSignal>>().Count(), 0)
         << "removed at the end of the frame";
@@ -116,13 +119,13 @@ TEST(WalletUI, LabelsAreLeftAloneInFramesWithoutChangeOrRefresh) {
     f.Build();
     WalletUI& label = f.Label(WalletType::Player);
     f.Run([&] { f.Facade().Player().SetAmount(5); });
-    ASSERT_EQ(label.Text, "5");
+    ASSERT_EQ(label.Text.Get()->Content, "5");
 
-    label.Text = "stale";
+    label.Text.Get()->Content = "stale";
     f.Facade().BindWorld(nullptr); // a change nobody announces
     f.Facade().Player().SetAmount(6);
     f.Run();
-    EXPECT_EQ(label.Text, "stale");
+    EXPECT_EQ(label.Text.Get()->Content, "stale");
 }
 
 TEST(WalletUI, AScreenRefreshUpdatesLabelsWithoutAnyChange) {
@@ -132,10 +135,10 @@ TEST(WalletUI, AScreenRefreshUpdatesLabelsWithoutAnyChange) {
     f.Build();
     WalletUI& label = f.Label(WalletType::Player);
     f.Run();
-    ASSERT_EQ(label.Text, "unset");
+    ASSERT_EQ(label.Text.Get()->Content, "unset");
 
     f.Run([&] { f.world.Get<UICoreECS::UIUpdate>(f.world.NewEntity()); });
-    EXPECT_EQ(label.Text, "1234567") << "plain decimal, no grouping";
+    EXPECT_EQ(label.Text.Get()->Content, "1234567") << "plain decimal, no grouping";
 }
 
 TEST(WalletUI, NegativeAmountsShowWithTheirSign) {
@@ -144,7 +147,7 @@ TEST(WalletUI, NegativeAmountsShowWithTheirSign) {
     f.Build();
     WalletUI& label = f.Label(WalletType::Player);
     f.Run([&] { f.Facade().Player().SetAmount(-40); });
-    EXPECT_EQ(label.Text, "-40");
+    EXPECT_EQ(label.Text.Get()->Content, "-40");
 }
 
 TEST(WalletUI, AChangeAfterTheCurrencyGroupShowsInTheNextFrame) {
@@ -155,9 +158,9 @@ TEST(WalletUI, AChangeAfterTheCurrencyGroupShowsInTheNextFrame) {
     f.Run();
     // Between two runs (a button press, say): the signal waits for the next currency run.
     f.Facade().Player().SetAmount(8);
-    EXPECT_EQ(label.Text, "unset");
+    EXPECT_EQ(label.Text.Get()->Content, "unset");
     f.Run();
-    EXPECT_EQ(label.Text, "8");
+    EXPECT_EQ(label.Text.Get()->Content, "8");
 }
 
 TEST(WalletUI, LabelsWhoseObjectIsGoneAreSkipped) {
@@ -168,7 +171,7 @@ TEST(WalletUI, LabelsWhoseObjectIsGoneAreSkipped) {
     WalletUI& kept = f.Label(WalletType::Player, "Kept");
     f.scenes.DestroyImmediate(gone.GetSceneObject());
     f.Run([&] { f.Facade().Player().SetAmount(2); });
-    EXPECT_EQ(kept.Text, "2");
+    EXPECT_EQ(kept.Text.Get()->Content, "2");
 }
 
 TEST(WalletUI, ALabelOfAWalletTheFacadeLacksIsReportedOnce) {
@@ -180,8 +183,8 @@ TEST(WalletUI, ALabelOfAWalletTheFacadeLacksIsReportedOnce) {
     Engine::Log::ScopedCapture log;
     f.Run([&] { f.Facade().Player().SetAmount(1); });
     f.Run([&] { f.Facade().Player().SetAmount(2); });
-    EXPECT_EQ(bad.Text, "unset");
-    EXPECT_EQ(good.Text, "2");
+    EXPECT_EQ(bad.Text.Get()->Content, "unset");
+    EXPECT_EQ(good.Text.Get()->Content, "2");
     EXPECT_EQ(log.Count("WalletUI on 'Bad' shows wallet 7, but there are only 3 wallets"), 1);
 }
 

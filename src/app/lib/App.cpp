@@ -35,6 +35,7 @@ struct CommandLine {
     bool ResetProgress = false;
     std::string Screenshot;
     bool Fullscreen = false;
+    std::string WindowSize;
     std::string Scene;
     std::string Script;
     std::string DumpState;
@@ -160,6 +161,18 @@ int RunWindowed(const CommandLine& cl, const char* argv0) {
     }
     WindowOptions window;
     window.Fullscreen = cl.Fullscreen;
+    if (!cl.WindowSize.empty()) {
+        int w = 0, h = 0;
+        char rest = 0;
+        if (std::sscanf(cl.WindowSize.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 64 || h < 64 || w > 8192 ||
+            h > 8192) {
+            std::fprintf(stderr, "rampart: --window-size wants WIDTHxHEIGHT (64 to 8192 each), got '%s'\n",
+                         cl.WindowSize.c_str());
+            return 2;
+        }
+        window.Width = w;
+        window.Height = h;
+    }
     if (cl.Seconds >= 0.0) window.Seconds = cl.Seconds;
     else if (!cl.Screenshot.empty()) window.Seconds = 3.0;
     window.ScreenshotPath = cl.Screenshot;
@@ -184,6 +197,7 @@ int Run(int argc, char** argv) {
     app.add_flag("--reset-progress", cl.ResetProgress, "Delete the saved progress before starting");
     app.add_option("--screenshot", cl.Screenshot, "Window mode: write the last frame to this PNG and exit");
     app.add_flag("--fullscreen", cl.Fullscreen, "Window mode: start in desktop fullscreen");
+    app.add_option("--window-size", cl.WindowSize, "Window mode: the window's size as WIDTHxHEIGHT (default 540x960)");
     app.add_option("--script", cl.Script, "Play this input script (JSON list of timed actions)");
     app.add_option("--dump-state", cl.DumpState, "Headless: write the game state as JSON to this file at the end");
     app.add_option("--level", cl.Level, "Start at this level index (0-based), stored as the saved level")
@@ -204,8 +218,8 @@ int Run(int argc, char** argv) {
     if (*validate) return RunValidate(validateContent, argv[0]);
     OpenLogFile();
     if (cl.Headless) {
-        if (!cl.Screenshot.empty() || cl.Fullscreen) {
-            std::fprintf(stderr, "rampart: --screenshot and --fullscreen need the window (drop --headless)\n");
+        if (!cl.Screenshot.empty() || cl.Fullscreen || !cl.WindowSize.empty()) {
+            std::fprintf(stderr, "rampart: --screenshot, --fullscreen and --window-size need the window (drop --headless)\n");
             return 2;
         }
         return RunHeadless(cl, argv[0]);

@@ -8,11 +8,13 @@
 namespace App {
 namespace {
 
-RunOptions HarnessOptions(std::string contentRoot, uint64_t seed, int startLevel) {
+RunOptions HarnessOptions(std::string contentRoot, uint64_t seed, int startLevel,
+                          std::filesystem::path dataDirectory = {}) {
     RunOptions options;
     options.StartLevel = startLevel;
     options.ContentRoot = contentRoot.empty() ? std::string(RAMPART_DEFAULT_CONTENT_DIR) : std::move(contentRoot);
-    options.InMemoryStore = true;
+    options.InMemoryStore = dataDirectory.empty();
+    options.DataDirectory = std::move(dataDirectory);
     options.Seed = seed;
     return options;
 }
@@ -22,6 +24,11 @@ RunOptions HarnessOptions(std::string contentRoot, uint64_t seed, int startLevel
 GameHarness::GameHarness(std::string contentRoot, uint64_t seed, int startLevel)
     : _runtime(HarnessOptions(std::move(contentRoot), seed, startLevel)) {
     Engine::Analytics::Clear(); // the sink is process-wide; a harness sees its own session only
+}
+
+GameHarness::GameHarness(std::string contentRoot, uint64_t seed, std::filesystem::path dataDirectory, int startLevel)
+    : _runtime(HarnessOptions(std::move(contentRoot), seed, startLevel, std::move(dataDirectory))) {
+    Engine::Analytics::Clear();
 }
 
 bool GameHarness::Boot() { return _runtime.Boot(); }

@@ -3,6 +3,7 @@
 // in-memory store, runs frames at the fixed step, taps UI elements by name and reads the state dump.
 // Everything goes through the same paths as a player's input and the command line's --dump-state.
 // Limitations: one harness at a time (the engine's services are process-wide).
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ public:
     // A runtime on `contentRoot` (the repository's content when empty), seeded, with nothing saved
     // but, with `startLevel` >= 0, that level index as the saved level (as --level does).
     explicit GameHarness(std::string contentRoot = {}, uint64_t seed = 1, int startLevel = -1);
+    // The same with the save file in `dataDirectory` instead of memory, so a second harness on that
+    // folder plays on from what the first one saved (a restart of the program).
+    GameHarness(std::string contentRoot, uint64_t seed, std::filesystem::path dataDirectory, int startLevel = -1);
 
     // Boots the first scene; false when it cannot (logged).
     bool Boot();

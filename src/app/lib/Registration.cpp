@@ -8,10 +8,12 @@
 #include "game/bonuses/Registration.h"
 #include "game/enemy/Registration.h"
 #include "game/interaction/Registration.h"
+#include "game/hud/Registration.h"
 #include "game/level/Registration.h"
 #include "game/player/Registration.h"
 #include "game/provider/Registration.h"
 #include "game/shooting/Registration.h"
+#include "game/upgradeshop/Registration.h"
 #include "input/Registration.h"
 #include "levels/Registration.h"
 #include "levelspawner/Registration.h"
@@ -56,6 +58,8 @@ void RegisterAllTypes(Engine::ComponentRegistry& registry) {
     Engine::RegisterNavTypes(registry);
     Engine::RegisterUiTypes(registry);
     UICoreECS::RegisterScreenTypes(registry);
+    Modules::RP::PlayerUpgrade::UI::RegisterUpgradeShopTypes(registry);
+    Modules::RP::UI::RegisterHudTypes(registry);
     Modules::LevelSpawner::RegisterLevelSpawnerTypes(registry);
     Engine::RegisterRenderTypes(registry);
 }

@@ -74,6 +74,7 @@ public:
             const auto frameStart = Clock::now();
             PollEvents();
             if (_quit) break;
+            if (Engine::Application::TakePauseRequest()) SetPaused(true);
             const double delta = std::chrono::duration<double>(frameStart - last).count();
             last = frameStart;
             if (!_paused) {
@@ -107,7 +108,7 @@ private:
     void SetPaused(bool paused) {
         if (_paused == paused) return;
         _paused = paused;
-        SDL_SetWindowTitle(_window.GetSdlWindow(), paused ? "Rampart (paused: Esc or P resumes)" : "Rampart");
+        SDL_SetWindowTitle(_window.GetSdlWindow(), paused ? "Rampart (paused: tap, Esc or P resumes)" : "Rampart");
         if (paused) _runtime.GetInput().ReleaseAll();
         _audio.SetPaused(paused);
         if (paused) ShowOverlay();
@@ -121,11 +122,12 @@ private:
         Engine::SceneObject& root = scenes.CreateObject("PauseOverlay", scenes.GetPersistentScene());
         auto& canvas = root.AddComponent<Engine::Canvas>();
         canvas.SortOrder = 1000;
+        canvas.ScaleMode = Engine::CanvasScaleMode::Expand;
         auto& dim = scenes.CreateObject("Dim", &root);
         Stretch(dim.AddComponent<Engine::RectTransform>());
         dim.AddComponent<Engine::Image>().Color = {0.0f, 0.0f, 0.0f, 0.6f};
         AddLabel(root, "Title", "Paused", 120.0f, 80.0f);
-        AddLabel(root, "Hint", "Esc or P to resume", 56.0f, -80.0f);
+        AddLabel(root, "Hint", "Tap, Esc or P to resume", 56.0f, -80.0f);
         _overlay = &root;
     }
     void HideOverlay() {
@@ -163,7 +165,11 @@ private:
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                if (_paused) break;
+                if (_paused) {
+                    // A tap resumes (touch players have no keys); the tap itself does not reach the game.
+                    if (e.type == SDL_FINGERUP) SetPaused(false);
+                    break;
+                }
                 const glm::vec2 at(e.tfinger.x * size.x, e.tfinger.y * size.y);
                 if (e.type == SDL_FINGERDOWN) _runtime.GetInput().Push(Engine::InputEvent::PointerDown(at));
                 else if (e.type == SDL_FINGERUP) _runtime.GetInput().Push(Engine::InputEvent::PointerUp(at));
@@ -244,6 +250,8 @@ int RunWindow(Runtime& runtime, const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     Engine::WindowSettings settings;
     settings.Fullscreen = options.Fullscreen;
+    settings.Width = options.Width;
+    settings.Height = options.Height;
     settings.VSync = Engine::Application::VSyncCount();
     auto window = Engine::Window::Create(settings);
     if (!window) {

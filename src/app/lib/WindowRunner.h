@@ -4,7 +4,7 @@
 // fullscreen, Esc / P pause (game time stops; also on focus loss or minimising), M mute, F12 a
 // numbered screenshot in the data folder. With a screenshot path it runs the given time, writes the
 // last frame as a PNG and returns.
-// Limitations: the pause state is shown in the window title (no overlay drawn yet).
+// The game's pause button asks for the pause through Engine::Application::RequestPause; a tap resumes.
 #include <filesystem>
 #include <optional>
 
@@ -14,6 +14,8 @@ namespace App {
 
 struct WindowOptions {
     bool Fullscreen = false;
+    int Width = 540; // window size in screen coordinates
+    int Height = 960;
     std::optional<double> Seconds;      // stop after this much game time
     std::filesystem::path ScreenshotPath; // written when stopping (empty: none)
 };

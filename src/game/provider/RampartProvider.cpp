@@ -35,6 +35,7 @@
 #include "game/interaction/LadderKillOnFallProcessing.h"
 #include "game/interaction/ShowBarrelShopUISystem.h"
 #include "game/interaction/ShowLadderDangerUIProcessing.h"
+#include "game/hud/UpdateLevelProgressUISystem.h"
 #include "game/level/CameraInit.h"
 #include "game/level/DestroyAfterTimeProcessing.h"
 #include "game/level/GameInit.h"
@@ -63,6 +64,9 @@
 #include "game/shooting/Components.h"
 #include "game/shooting/PlayParticleEffector.h"
 #include "game/upgrades/Components.h"
+#include "game/upgradeshop/UpdateShopsAvailableSystem.h"
+#include "game/upgradeshop/UpgradeBoughtProcessing.h"
+#include "game/upgradeshop/UpgradesShopInit.h"
 #include "game/upgrades/PlayerUpgrades.h"
 #include "input/JoysitckPanelDrawer.h"
 #include "input/JoystickSystem.h"
@@ -103,6 +107,8 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<SmartCameraFollowProcssing>();              // 10
     game->Add<Modules::Joystick::JoystickSystem>(_joystickConfig); // 11
     game->Add<Modules::Joystick::UI::JoysitckPanelDrawer>(_joystickConfig); // 12
+    game->Add<PlayerUpgrade::UI::Systems::UpgradesShopInit>(); // 13
+    game->Add<PlayerUpgrade::Systems::UpgradeBoughtProcessing>(); // 14
     game->Add<PlayerUpgrade::NewUpgradeProcessing>();     // 15
     game->Add<WallAtLevelInit>();                         // 16
     game->Add<PlayerUpgrade::AddMoreHPProcessing>();      // 17
@@ -138,6 +144,7 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<Shooting::Systems::PlayParticleEffector>(_particlesTemplates); // 47
     game->Add<Enemy::Systems::EnemyHittedProcessing>();   // 48
     game->Add<Player::Systems::PlayerHittedProcessing>(); // 49
+    game->Add<UI::Systems::UpdateLevelProgressUISystem>(); // 50
     game->Add<InteractionObject::Systems::ShowLadderDangerUIProcessing>(); // 51
     game->Add<InteractionObject::Systems::BuyBarrelProcessing>(); // 52
     game->Add<VelmoraAnalyticsEventDispatcher>();         // 53
@@ -150,6 +157,7 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<EventHandlers::OnGamePlayStateEnter>();     // 61
     game->Add<EventHandlers::OnRoundCompletedEnter>();    // 62
     game->Add<EventHandlers::OnRoundFailedEnter>();       // 63
+    game->Add<UI::Systems::UpdateShopsAvailableSystem>(); // 64
     game->Add<Modules::Utils::TimedDestructorSystem>();   // 65
     game->Add<Modules::Utils::WaitTimerSystem>();         // 66
 

@@ -100,6 +100,25 @@ const TextCache::Texture* TextCache::Get(std::string_view text, int pixelHeight,
     return _entries.back().Tex.Id ? &_entries.back().Tex : nullptr;
 }
 
+std::optional<TextCache::Texture> TextCache::Measure(std::string_view text, int pixelHeight) {
+    if (!HasFont()) return std::nullopt;
+    pixelHeight = std::clamp(pixelHeight, 1, kMaxPixelHeight);
+    TTF_SetFontSize(_font, std::max(1, static_cast<int>(std::lround(pixelHeight * _pointsPerPixel))));
+    Texture size;
+    const int lineSkip = TTF_FontLineSkip(_font);
+    std::size_t start = 0;
+    for (int line = 0;; ++line) {
+        const std::size_t end = text.find('\n', start);
+        const std::string part(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        int w = 0, h = 0;
+        if (!part.empty() && TTF_SizeUTF8(_font, part.c_str(), &w, &h) == 0) size.Width = std::max(size.Width, w);
+        size.Height = line == 0 ? TTF_FontHeight(_font) : size.Height + lineSkip;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return size;
+}
+
 bool TextCache::Rasterize(Entry& entry) {
     const int points = std::max(1, static_cast<int>(std::lround(entry.PixelHeight * _pointsPerPixel)));
     TTF_SetFontSize(_font, points);

@@ -7,6 +7,7 @@
 // A missing or unreadable font file logs one error (naming the file) and every Get returns nullptr.
 // Limitations: one font; needs the GL context current on the thread that uses it; main thread only.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     // font, or when rasterising fails (logged once per string). The pointer is valid until the next
     // Get or EndFrame.
     const Texture* Get(std::string_view text, int pixelHeight, int wrapWidth, LineAlignment alignment);
+    // The size in pixels `text` takes at a line height of `pixelHeight` without wrapping (each line
+    // break starts a new line), or nullopt without a font. Needs no GL context (layout checks use it).
+    std::optional<Texture> Measure(std::string_view text, int pixelHeight);
     // Ends a frame: frees the entries that have not been used for kEvictAfterFrames frames.
     void EndFrame();
     // True once the font is open (opening is tried on the first Get).

@@ -5,6 +5,7 @@ namespace {
 int targetFrameRate = -1;
 int vSyncCount = 1;
 int vibrateCount = 0;
+bool pauseRequested = false;
 void (*vibrateBackend)() = nullptr;
 } // namespace
 
@@ -12,6 +13,12 @@ int Application::TargetFrameRate() { return targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { targetFrameRate = fps; }
 int Application::VSyncCount() { return vSyncCount; }
 void Application::SetVSyncCount(int count) { vSyncCount = count; }
+void Application::RequestPause() { pauseRequested = true; }
+bool Application::TakePauseRequest() {
+    const bool requested = pauseRequested;
+    pauseRequested = false;
+    return requested;
+}
 
 void Handheld::Vibrate() {
     ++vibrateCount;

@@ -9,6 +9,11 @@ void SetTargetFrameRate(int fps);
 // Vertical synchronisation: 0 off, 1 every refresh.
 int VSyncCount();
 void SetVSyncCount(int count);
+// A request from the game (its pause button) to pause play; the window runner takes it once per frame
+// and pauses. Headless runs never take it, so they keep running.
+void RequestPause();
+// True once after RequestPause; clears the request.
+bool TakePauseRequest();
 
 } // namespace Engine::Application
 

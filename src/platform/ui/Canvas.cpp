@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/scene/SceneObject.h"
@@ -30,9 +31,20 @@ float Canvas::GetScaleFactor() const {
     const Canvas& root = GetRootCanvas();
     if (root.RenderMode == CanvasRenderMode::WorldSpace) return 1.0f;
     const glm::vec2 screen = Screen::Size();
-    const float factor = root.ScaleMode == CanvasScaleMode::MatchWidth
-                             ? screen.x / root.ReferenceResolution.x
-                             : screen.y / root.ReferenceResolution.y;
+    const float byWidth = screen.x / root.ReferenceResolution.x;
+    const float byHeight = screen.y / root.ReferenceResolution.y;
+    float factor = byWidth;
+    switch (root.ScaleMode) {
+    case CanvasScaleMode::MatchWidth:
+        factor = byWidth;
+        break;
+    case CanvasScaleMode::MatchHeight:
+        factor = byHeight;
+        break;
+    case CanvasScaleMode::Expand:
+        factor = std::min(byWidth, byHeight);
+        break;
+    }
     // A zero or broken reference resolution (bad content) falls back to one pixel per unit.
     return std::isfinite(factor) && factor > 0.0f ? factor : 1.0f;
 }

@@ -24,7 +24,11 @@
 namespace Engine {
 
 enum class CanvasRenderMode { ScreenSpace, WorldSpace };
-enum class CanvasScaleMode { MatchWidth, MatchHeight };
+// MatchWidth / MatchHeight: the reference width / height spans the screen. Expand: the whole reference
+// resolution fits on the screen and the canvas grows along the screen's longer side (a landscape
+// window gets a wider canvas, a tall phone a taller one), so widgets anchored to the edges stay on
+// screen at any aspect ratio.
+enum class CanvasScaleMode { MatchWidth, MatchHeight, Expand };
 
 class Canvas : public Component {
 public:

@@ -48,7 +48,9 @@ void RegisterUiTypes(ComponentRegistry& registry) {
                            "[width, height], both above 0", &ReadResolution,
                            glm::vec2(Canvas::DefaultReferenceWidth, Canvas::DefaultReferenceHeight))
         .Enum("ScaleMode", &Canvas::ScaleMode,
-              {{"MatchWidth", CanvasScaleMode::MatchWidth}, {"MatchHeight", CanvasScaleMode::MatchHeight}},
+              {{"MatchWidth", CanvasScaleMode::MatchWidth},
+               {"MatchHeight", CanvasScaleMode::MatchHeight},
+               {"Expand", CanvasScaleMode::Expand}},
               CanvasScaleMode::MatchWidth);
     registry.Component<GraphicRaycaster>("GraphicRaycaster");
     registry.Component<CanvasGroup>("CanvasGroup").Float("Alpha", &CanvasGroup::Alpha, 1.0f, 0.0f, 1.0f);

@@ -168,7 +168,7 @@ void NextWave(App::GameHarness& game) {
         << game.Dump().dump(2);
     if (game.ScreenShown("BonusChoiceScreen")) {
         game.Advance(0.3);
-        ASSERT_EQ(game.Click("ContinueButton"), Engine::ClickResult::Clicked); // the bonus choice
+        ASSERT_EQ(game.Click("BonusButton0"), Engine::ClickResult::Clicked); // the bonus choice: the first offer
         ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("LevelCompletedScreen"); }, 2.0));
     }
     game.Advance(0.3);

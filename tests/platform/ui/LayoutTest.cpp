@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <ostream>
 #include <string>
 
@@ -130,6 +132,28 @@ TEST(RectLayoutNesting, MatchHeightScalesByScreenHeight) {
     canvas.ScaleMode = Engine::CanvasScaleMode::MatchWidth;
     EXPECT_FLOAT_EQ(canvas.GetScaleFactor(), 1440.0f / 1080.0f);
     EXPECT_NEAR(canvas.GetSize().y, 1440.0f, 1e-3);
+}
+
+TEST(RectLayoutNesting, ExpandFitsTheReferenceInsideEveryAspectRatio) {
+    struct Case {
+        glm::vec2 Screen;
+        float Factor;
+        glm::vec2 Size;
+    };
+    const std::vector<Case> cases = {
+        {{540, 960}, 0.5f, {1080, 1920}},   // the authored 9:16 portrait
+        {{1280, 720}, 0.375f, {3413.33f, 1920}}, // a landscape window: a wider canvas
+        {{1080, 2340}, 1.0f, {1080, 2340}}, // a 9:19.5 phone: a taller canvas
+        {{1536, 2048}, 2048.0f / 1920.0f, {1440, 1920}}, // a 3:4 tablet
+    };
+    for (const Case& c : cases) {
+        UiTest::Stage stage(c.Screen);
+        auto& canvas = stage.MakeCanvas("Canvas");
+        canvas.ScaleMode = Engine::CanvasScaleMode::Expand;
+        EXPECT_NEAR(canvas.GetScaleFactor(), c.Factor, 1e-5) << c.Screen.x << " x " << c.Screen.y;
+        EXPECT_NEAR(canvas.GetSize().x, c.Size.x, 0.01f);
+        EXPECT_NEAR(canvas.GetSize().y, c.Size.y, 0.01f);
+    }
 }
 
 TEST(WorldSpaceCanvas, IsAPanelInItsObjectsPlane) {
