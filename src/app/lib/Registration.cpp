@@ -10,6 +10,7 @@
 #include "game/player/Registration.h"
 #include "game/provider/Registration.h"
 #include "game/shooting/Registration.h"
+#include "game/tutorial/Registration.h"
 #include "input/Registration.h"
 #include "levels/Registration.h"
 #include "levelspawner/Registration.h"
@@ -42,6 +43,7 @@ void RegisterAllTypes(Engine::ComponentRegistry& registry) {
     Modules::RP::Player::RegisterPlayerTypes(registry);
     Modules::RP::Shooting::RegisterShootingTypes(registry);
     Modules::RP::Enemy::RegisterEnemyTypes(registry);
+    Modules::RP::Tutorial::RegisterTutorialTypes(registry);
     Modules::UPhysics::RegisterUPhysicsTypes(registry);
     Modules::UserInput::RegisterUserInputTypes(registry);
     Engine::RegisterTweenTypes(registry);
