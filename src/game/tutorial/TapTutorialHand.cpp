@@ -7,7 +7,7 @@
 
 namespace Modules::RP::Tutorial::SceneComponents {
 
-void TapTutorialHand::Start() {
+void TapTutorialHand::Awake() {
     if (UICoreECS::ECSUIScreen* screen = _showWith.Get()) {
         Engine::Ref<TapTutorialHand> self(this);
         screen->OnShow().AddListener([self] {

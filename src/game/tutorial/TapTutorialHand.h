@@ -28,7 +28,7 @@ public:
     void Show();
 
 protected:
-    void Start() override;
+    void Awake() override;
     void DeclareMethods(Engine::MethodTable& table) override;
 };
 

@@ -25,7 +25,7 @@ void HideLater(Engine::Ref<Engine::SceneObject> object, float seconds, const Eng
 
 } // namespace
 
-void TutorialHand::Start() {
+void TutorialHand::Awake() {
     if (UICoreECS::ECSUIScreen* screen = _showWith.Get()) {
         Engine::Ref<TutorialHand> self(this);
         screen->OnShow().AddListener([self] {

@@ -28,7 +28,7 @@ public:
     float ShowTime() const { return _baseTime / _speed * _numberOfIteration; }
 
 protected:
-    void Start() override;
+    void Awake() override;
     void DeclareMethods(Engine::MethodTable& table) override;
 };
 
