@@ -16,7 +16,8 @@ std::string Myscreenshot::FileName(float time) {
 
 void Myscreenshot::Update() {
     const Engine::Input* input = UserInput::GetPointerInput();
-    if (input && input->KeyPressedThisFrame(HotKey)) Engine::ScreenCapture::Request(FileName(Engine::Time::Time()));
+    if (input && input->KeyPressedThisFrame(HotKey))
+        Engine::ScreenCapture::Request(FileName(Engine::Time::Time()));
 }
 
 } // namespace Modules::Utils::SceneComponents

@@ -77,7 +77,8 @@ TEST_F(SceneHelpers, AnimTweenPlaysItsStateFromTheStartAndSwitchesTheAnimatorOff
     tween.Do(); // starts over: the first countdown no longer counts
     Run(0.35);
     EXPECT_TRUE(animator.enabled) << "0.65 s after the first Do, 0.35 s after the second";
-    EXPECT_LT(animator.GetCurrentStateInfo(0).NormalizedTime, 0.35f / 2.0f + 0.02f) << "played from the start";
+    EXPECT_LT(animator.GetCurrentStateInfo(0).NormalizedTime, 0.35f / 2.0f + 0.02f)
+        << "played from the start";
     Run(0.2);
     EXPECT_FALSE(animator.enabled);
     EXPECT_TRUE(tween._stopper.IsNull()) << "cleared when done";

@@ -43,7 +43,8 @@ void PlayerMoveProcessing::Run(Ecs::Systems&) {
         _minSqrMagnitude = rangeSqr;
         _nearEnemyEntity = {};
         const auto consider = [&](int enemy) {
-            const Engine::Ref<Engine::Transform>& enemyTransform = _world->Get<ViewHub::SceneView>(enemy).Transform;
+            const Engine::Ref<Engine::Transform>& enemyTransform =
+                _world->Get<ViewHub::SceneView>(enemy).Transform;
             if (!enemyTransform.Get()) return;
             const glm::vec3 toEnemy = enemyTransform->GetPosition() - position;
             const float distanceSqr = glm::dot(toEnemy, toEnemy);

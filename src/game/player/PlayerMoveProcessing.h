@@ -43,7 +43,8 @@ private:
     Ecs::FilterInject<Ecs::Inc<Enemy::Components::Enemy, Enemy::Components::SimpleEnemy, ViewHub::SceneView>>
         _enemies;
     // Tutorial enemies are neither simple nor carriers, yet they are there to be shot.
-    Ecs::FilterInject<Ecs::Inc<Enemy::Components::Enemy, Tutorial::Components::TutorialTag, ViewHub::SceneView>>
+    Ecs::FilterInject<
+        Ecs::Inc<Enemy::Components::Enemy, Tutorial::Components::TutorialTag, ViewHub::SceneView>>
         _tutorialEnemies;
 
     glm::vec3 _moveDirection{0.0f};
