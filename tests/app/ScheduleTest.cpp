@@ -17,32 +17,80 @@ namespace {
 using Names = std::vector<std::string>;
 
 // The systems of "GWGame", in run order.
-const Names GameSchedule = {
-    "GameInit", "TweenCleanup", "RoundFailedTracker", "RoundCompletedTracker", "DestroyAfterTimeProcessing",
-    "ShowBarrelShopUISystem", "CameraInit", "PlayerUpgradesReset", "PlayerUpgradesInit",
-    "SmartCameraFollowProcssing", "JoystickSystem", "JoysitckPanelDrawer", "UpgradesShopInit",
-    "UpgradeBoughtProcessing", "NewUpgradeProcessing", "WallAtLevelInit", "AddMoreHPProcessing",
-    "HealProcessing", "AddMoneyProcessing", "PlayerHPInit", "PlayerMoveProcessing", "PlayerTryToShoot",
-    "PlayerReloadProcessing", "TripleShotProcessing", "LadderDisappearProcessing",
-    "LadderEnemyInteractedTracker", "LadderKillOnFallProcessing", "BarrelFallProcessing",
-    "WallClimbStartProcessing", "SpawnEnemyProcessing", "LadderEnemyMoveProcessing", "EnemyAttackedProcessing",
-    "EnemyTargetFinder", "EnemyMoveProcessing", "EnemyClimbProcessing", "EnemyCanAttackTracker",
-    "SpeedChangerProcessing", "BulletSpawner", "BulletFlyProcessing", "BulletHittedProcessing",
-    "BulletLandedTracker", "RicochetProcessing", "CritAndHeadshotProcessing", "LifeDrainProcessing",
-    "ExplosionShotProcessing", "FrostShotProcessing", "PlayParticleEffector", "EnemyHittedProcessing",
-    "PlayerHittedProcessing", "UpdateLevelProgressUISystem", "ShowLadderDangerUIProcessing",
-    "BuyBarrelProcessing", "VelmoraAnalyticsEventDispatcher", "PlayerDestroyer", "EnemyDestroyer",
-    "BulletDestroyer", "HideOnTutorialEndProcessing", "StateCleanupSystem", "OnRestartRoundEnter",
-    "OnNextLevelEnter", "OnGamePlayStateEnter", "OnRoundCompletedEnter", "OnRoundFailedEnter",
-    "UpdateShopsAvailableSystem", "TimedDestructorSystem", "WaitTimerSystem"};
+const Names GameSchedule = {"GameInit",
+                            "TweenCleanup",
+                            "RoundFailedTracker",
+                            "RoundCompletedTracker",
+                            "DestroyAfterTimeProcessing",
+                            "ShowBarrelShopUISystem",
+                            "CameraInit",
+                            "PlayerUpgradesReset",
+                            "PlayerUpgradesInit",
+                            "SmartCameraFollowProcssing",
+                            "JoystickSystem",
+                            "JoysitckPanelDrawer",
+                            "UpgradesShopInit",
+                            "UpgradeBoughtProcessing",
+                            "NewUpgradeProcessing",
+                            "WallAtLevelInit",
+                            "AddMoreHPProcessing",
+                            "HealProcessing",
+                            "AddMoneyProcessing",
+                            "PlayerHPInit",
+                            "PlayerMoveProcessing",
+                            "PlayerTryToShoot",
+                            "PlayerReloadProcessing",
+                            "TripleShotProcessing",
+                            "LadderDisappearProcessing",
+                            "LadderEnemyInteractedTracker",
+                            "LadderKillOnFallProcessing",
+                            "BarrelFallProcessing",
+                            "WallClimbStartProcessing",
+                            "SpawnEnemyProcessing",
+                            "LadderEnemyMoveProcessing",
+                            "EnemyAttackedProcessing",
+                            "EnemyTargetFinder",
+                            "EnemyMoveProcessing",
+                            "EnemyClimbProcessing",
+                            "EnemyCanAttackTracker",
+                            "SpeedChangerProcessing",
+                            "BulletSpawner",
+                            "BulletFlyProcessing",
+                            "BulletHittedProcessing",
+                            "BulletLandedTracker",
+                            "RicochetProcessing",
+                            "CritAndHeadshotProcessing",
+                            "LifeDrainProcessing",
+                            "ExplosionShotProcessing",
+                            "FrostShotProcessing",
+                            "PlayParticleEffector",
+                            "EnemyHittedProcessing",
+                            "PlayerHittedProcessing",
+                            "UpdateLevelProgressUISystem",
+                            "ShowLadderDangerUIProcessing",
+                            "BuyBarrelProcessing",
+                            "VelmoraAnalyticsEventDispatcher",
+                            "PlayerDestroyer",
+                            "EnemyDestroyer",
+                            "BulletDestroyer",
+                            "HideOnTutorialEndProcessing",
+                            "StateCleanupSystem",
+                            "OnRestartRoundEnter",
+                            "OnNextLevelEnter",
+                            "OnGamePlayStateEnter",
+                            "OnRoundCompletedEnter",
+                            "OnRoundFailedEnter",
+                            "UpdateShopsAvailableSystem",
+                            "TimedDestructorSystem",
+                            "WaitTimerSystem"};
 
 // The game's signals that the end-of-frame group removes, in order.
-const Names GameSignals = {"StateEnter", "DestroySignal", "ShotSignal", "PlayerInteractedSignal",
-                           "NewUpgradeSignal", "HittedSignal", "AttackedSignal", "EnemyHittedSignal",
-                           "DebugWinSignal", "AddMoreHPSignal", "HealSignal", "WallTouchedSignal",
-                           "LadderSpawnedSignal", "UpgradeBoughtSignal", "BuyBarrelSignal",
-                           "BulletHittedEnemySignal", "AddMoneySignal", "PlayParticleSignal", "LastEnemyKilled",
-                           "BarrelShopShowedSignal"};
+const Names GameSignals = {
+    "StateEnter",          "DestroySignal",       "ShotSignal",      "PlayerInteractedSignal",
+    "NewUpgradeSignal",    "HittedSignal",        "AttackedSignal",  "EnemyHittedSignal",
+    "DebugWinSignal",      "AddMoreHPSignal",     "HealSignal",      "WallTouchedSignal",
+    "LadderSpawnedSignal", "UpgradeBoughtSignal", "BuyBarrelSignal", "BulletHittedEnemySignal",
+    "AddMoneySignal",      "PlayParticleSignal",  "LastEnemyKilled", "BarrelShopShowedSignal"};
 
 // "Modules::RP::Player::Systems::PlayerHPInit" -> "PlayerHPInit"; "DelHere Ns::T" -> "T".
 std::string Unqualified(std::string name) {
@@ -58,7 +106,8 @@ Names Problems(const Names& expected, const Names& actual) {
     std::vector<std::vector<int>> lcs(n + 1, std::vector<int>(m + 1, 0));
     for (std::size_t i = n; i-- > 0;)
         for (std::size_t j = m; j-- > 0;)
-            lcs[i][j] = expected[i] == actual[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+            lcs[i][j] =
+                expected[i] == actual[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
     std::vector<bool> kept(n, false), used(m, false);
     for (std::size_t i = 0, j = 0; i < n && j < m;) {
         if (expected[i] == actual[j]) {
@@ -75,8 +124,9 @@ Names Problems(const Names& expected, const Names& actual) {
         if (kept[i]) continue;
         const auto at = std::find(actual.begin(), actual.end(), expected[i]);
         problems.push_back("row " + std::to_string(i + 1) + " " + expected[i] +
-                           (at == actual.end() ? ": missing"
-                                               : ": out of place, at " + std::to_string(at - actual.begin() + 1)));
+                           (at == actual.end()
+                                ? ": missing"
+                                : ": out of place, at " + std::to_string(at - actual.begin() + 1)));
     }
     for (std::size_t j = 0; j < m; ++j)
         if (!used[j] && std::find(expected.begin(), expected.end(), actual[j]) == expected.end())
@@ -102,8 +152,10 @@ TEST(ScheduleCheck, NamesEveryDroppedMovedOrStrayRow) {
         {"moved", {"A", "C", "D", "B", "E"}, {"row 2 B: out of place, at 4"}},
         {"moved to the end", {"B", "C", "D", "E", "A"}, {"row 1 A: out of place, at 5"}},
         {"stray", {"A", "B", "X", "C", "D", "E"}, {"member 3 X: not in the schedule"}},
-        {"empty", {}, {"row 1 A: missing", "row 2 B: missing", "row 3 C: missing", "row 4 D: missing",
-                       "row 5 E: missing"}},
+        {"empty",
+         {},
+         {"row 1 A: missing", "row 2 B: missing", "row 3 C: missing", "row 4 D: missing",
+          "row 5 E: missing"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Problems(rows, c.Actual), c.Problems) << c.Name;
 }

@@ -106,14 +106,13 @@ TEST_P(TapHand, ShowsOncePerInstallationFromTheLevelAfterItsThreshold) {
     EXPECT_FALSE(hand.ActiveSelf()) << "once per installation: a later Show hides it";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TapHand,
-    ::testing::Values(TapCase{"FirstLevel", 0, false, false, false, false},
-                      TapCase{"SecondLevel", 1, false, false, false, false},
-                      TapCase{"ThirdLevel", 2, false, false, true, true},
-                      TapCase{"Later", 6, false, false, true, true},
-                      TapCase{"HidesAfterThreeSeconds", 2, false, true, true, false},
-                      TapCase{"ShownBefore", 3, true, false, false, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TapHand,
+                         ::testing::Values(TapCase{"FirstLevel", 0, false, false, false, false},
+                                           TapCase{"SecondLevel", 1, false, false, false, false},
+                                           TapCase{"ThirdLevel", 2, false, false, true, true},
+                                           TapCase{"Later", 6, false, false, true, true},
+                                           TapCase{"HidesAfterThreeSeconds", 2, false, true, true, false},
+                                           TapCase{"ShownBefore", 3, true, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
