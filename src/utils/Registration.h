@@ -1,5 +1,6 @@
 #pragma once
-// Registers the utility scene components with the content registry (DestroyInTime).
+// Registers the utility scene components with the content registry (DestroyInTime, AnimTween,
+// TapAnimTrigger, TapFX, Myscreenshot).
 #include "platform/content/ComponentRegistry.h"
 
 namespace Modules::Utils {

@@ -124,4 +124,67 @@ TEST_F(Dispatch, TheFourthLevelReportsTheBarrelsOwnedAtGameplayEntry) {
     EXPECT_EQ(Frame(), (Names{"player_event_12_lvl4BarrelShopShowed@4"}));
 }
 
+TEST_F(Dispatch, TheBonusAndNextLevelMilestonesBelongToTheirLevelsOnly) {
+    enum Setup { Completed = 1, Bonus = 2, NextLevel = 4, Skip = 8 };
+    const struct {
+        int Level;
+        int Setup;
+        Names Expected;
+    } cases[] = {
+        {0,
+         Completed | Bonus,
+         {"ProgressionComplete@1", "player_newBonus_Ricochet@1", "player_event_3_lvl1BonusSelected@1"}},
+        {1,
+         Completed | Bonus,
+         {"ProgressionComplete@2", "player_newBonus_Ricochet@2", "player_event_9_lvl2BonusSelected@2"}},
+        {2, Completed | Bonus, {"ProgressionComplete@3", "player_newBonus_Ricochet@3"}},
+        {0, Completed, {"ProgressionComplete@1"}},
+        {1, Completed, {"ProgressionComplete@2"}},
+        {1, Bonus, {}}, // a bonus signal outside the completed state (the start-up load)
+        {2, NextLevel | Skip, {"player_event_10_lvl1NextWaveClicked@3"}},
+        {2, NextLevel, {"player_event_11_lvl1MenuClicked@3"}},
+        {2, Skip, {}},
+        {3, NextLevel | Skip, {}},
+        {3, NextLevel, {}},
+        {0, NextLevel, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.Level << ", setup " << c.Setup);
+        ProgressionInfo::CurrentLevel = c.Level;
+        if (c.Setup & Completed) Enter<Ev::RoundCompletedState>();
+        if (c.Setup & NextLevel) Enter<Ev::NextLevelState>();
+        if (c.Setup & Bonus)
+            Raise<Modules::RP::PlayerUpgrade::Components::NewUpgradeSignal>().Upgrade =
+                PlayerUpgradeType::Ricochet;
+        if (c.Setup & Skip) Raise<Modules::RP::Components::SkipTTSTag>();
+        EXPECT_EQ(Frame(), c.Expected);
+    }
+}
+
+TEST_F(Dispatch, OnlyInteractionsOnTheSecondLevelCountTowardsTheLadderEvents) {
+    using Modules::RP::InteractionObject::Components::PlayerInteractedSignal;
+    for (int level : {0, 2, 3}) {
+        ProgressionInfo::CurrentLevel = level;
+        Raise<PlayerInteractedSignal>();
+        EXPECT_EQ(Frame(), Names{}) << "level index " << level;
+    }
+    ProgressionInfo::CurrentLevel = 1;
+    EXPECT_EQ(Frame(), Names{}) << "no interaction, no event";
+    Raise<PlayerInteractedSignal>();
+    EXPECT_EQ(Frame(), (Names{"player_event_6_lvl2InteractedWithTutorialLadder@2"}));
+    Raise<PlayerInteractedSignal>();
+    EXPECT_EQ(Frame(), (Names{"player_event_7_lvl2InteractedWithLadder1@2"}));
+
+    // A new game group (a new world) counts from the start again.
+    Ecs::Systems again{world, "GWGame"};
+    again.Add<Modules::RP::VelmoraAnalyticsEventDispatcher>();
+    again.Init();
+    Raise<PlayerInteractedSignal>();
+    const std::size_t before = Engine::Analytics::Sent().size();
+    again.Run();
+    ASSERT_EQ(Engine::Analytics::Sent().size(), before + 1);
+    EXPECT_EQ(Engine::Analytics::Sent().back().Name, "player_event_6_lvl2InteractedWithTutorialLadder");
+    again.Destroy();
+}
+
 } // namespace

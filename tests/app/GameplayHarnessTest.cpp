@@ -46,7 +46,8 @@ TEST(Gameplay, AScriptedThumbWinsTheFirstLevel) {
     EXPECT_GE(mostEnemies, 2) << "the waves brought enemies";
     EXPECT_GE(mostArrows, 1) << "the archer shot";
     EXPECT_EQ(CountOf(dump, EnemyType), 0);
-    EXPECT_EQ(dump["wallets"]["0"], 40) << "eight enemies of the first level, five coins each";
+    EXPECT_EQ(dump["wallets"]["0"], 49)
+        << "three standing tutorial enemies at three coins, then eight enemies of the waves at five";
     ASSERT_NE(dump["player"], nullptr);
     EXPECT_GT(dump["player"]["CurrentHP"].get<float>(), 0.0f);
     EXPECT_EQ(dump["log"], nlohmann::json::array());
@@ -73,6 +74,7 @@ TEST(Gameplay, AnArcherThatNeverMovesLosesToClimbers) {
     App::GameHarness game(root.Root().string());
     Engine::Log::ScopedCapture log;
     ASSERT_TRUE(game.Boot());
+    game.GetRuntime().GetStore().SetInt("rk_rp_tutorial_level1", 1); // tutorial played: only the waves
     ASSERT_TRUE(game.TapIntoPlay());
 
     int mostClimbing = 0;

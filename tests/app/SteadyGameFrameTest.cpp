@@ -74,6 +74,7 @@ void PlayCrowdedLevel(const std::vector<Modules::RP::Data::PlayerUpgradeType>& b
     App::GameHarness game(root.Root().string());
     Engine::Log::ScopedCapture log;
     ASSERT_TRUE(game.Boot());
+    game.GetRuntime().GetStore().SetInt("rk_rp_tutorial_level1", 1); // tutorial played: only the waves
     ASSERT_TRUE(game.TapIntoPlay());
     game.Advance(30.0); // every wave out, the crowd at and on the wall
     Ecs::World* world = App::FindGameWorld(game.GetRuntime());

@@ -14,6 +14,7 @@
 #include "game/provider/Registration.h"
 #include "game/shooting/Registration.h"
 #include "game/upgradeshop/Registration.h"
+#include "game/tutorial/Registration.h"
 #include "input/Registration.h"
 #include "levels/Registration.h"
 #include "levelspawner/Registration.h"
@@ -48,6 +49,7 @@ void RegisterAllTypes(Engine::ComponentRegistry& registry) {
     Modules::RP::PlayerUpgrade::RegisterBonusTypes(registry);
     Modules::RP::Enemy::RegisterEnemyTypes(registry);
     Modules::RP::InteractionObject::RegisterInteractionTypes(registry);
+    Modules::RP::Tutorial::RegisterTutorialTypes(registry);
     Modules::UPhysics::RegisterUPhysicsTypes(registry);
     Modules::UserInput::RegisterUserInputTypes(registry);
     Engine::RegisterTweenTypes(registry);

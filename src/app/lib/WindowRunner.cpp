@@ -17,6 +17,7 @@
 #include "platform/render/Window.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
+#include "platform/services/ScreenCapture.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneManager.h"
@@ -63,8 +64,14 @@ void SleepUntil(Clock::time_point deadline) {
 class WindowSession {
 public:
     WindowSession(Runtime& runtime, Engine::Window& window, Engine::Renderer& renderer, Engine::IAudioBackend& audio)
-        : _runtime(runtime), _window(window), _renderer(renderer), _audio(audio) {}
-    ~WindowSession() { HideOverlay(); }
+        : _runtime(runtime), _window(window), _renderer(renderer), _audio(audio) {
+        // Game code's screenshots go where F12's go, under the name it asks for.
+        Engine::ScreenCapture::SetHandler([this](const std::string& fileName) { _requestedShot = fileName; });
+    }
+    ~WindowSession() {
+        Engine::ScreenCapture::SetHandler({});
+        HideOverlay();
+    }
 
     int Run(const WindowOptions& options) {
         UpdateSizes();
@@ -87,6 +94,10 @@ public:
                 const auto path = stop && !options.ScreenshotPath.empty() ? options.ScreenshotPath : NextScreenshotPath();
                 if (!SaveFrame(path) && stop) return 1;
                 _screenshotRequested = false;
+            }
+            if (!_requestedShot.empty()) {
+                SaveFrame(ScreenshotFolder() / _requestedShot);
+                _requestedShot.clear();
             }
             _window.Present();
             if (stop) break;
@@ -210,8 +221,12 @@ private:
             if (auto key = MapKey(sym.sym)) _runtime.GetInput().Push(Engine::InputEvent::KeyDown(*key));
     }
 
+    std::filesystem::path ScreenshotFolder() const {
+        return Engine::ResolveDataDirectory(_runtime.GetOptions().DataDirectory.string()) / "screenshots";
+    }
+
     std::filesystem::path NextScreenshotPath() const {
-        const auto dir = Engine::ResolveDataDirectory(_runtime.GetOptions().DataDirectory.string()) / "screenshots";
+        const auto dir = ScreenshotFolder();
         for (int n = 1;; ++n) {
             char name[32];
             std::snprintf(name, sizeof name, "rampart-%04d.png", n);
@@ -240,6 +255,7 @@ private:
     bool _quit = false;
     bool _paused = false;
     bool _screenshotRequested = false;
+    std::string _requestedShot; // a screenshot game code asked for (file name), empty when none
 };
 
 } // namespace

@@ -19,7 +19,7 @@ void EnemyTemplate::OnSpawn(int entity, Ecs::World& world) {
         bar->SetValue(config.HP);
         bar->GetSceneObject().SetActive(false);
     }
-    world.Add<LevelSpawner::LevelEntityTag>(entity);
+    world.Get<LevelSpawner::LevelEntityTag>(entity); // a placed enemy may already have it
     auto& enemy = world.Add<Components::Enemy>(entity);
     enemy.Config = &config;
     enemy.CurrentHP = config.HP;

@@ -42,17 +42,20 @@ void PlayerMoveProcessing::Run(Ecs::Systems&) {
 
         _minSqrMagnitude = rangeSqr;
         _nearEnemyEntity = {};
-        for (int enemy : _enemies) {
-            const Engine::Transform* enemyTransform = _enemies.Get<ViewHub::SceneView>(enemy).Transform.Get();
-            if (!enemyTransform) continue;
+        const auto consider = [&](int enemy) {
+            const Engine::Ref<Engine::Transform>& enemyTransform =
+                _world->Get<ViewHub::SceneView>(enemy).Transform;
+            if (!enemyTransform.Get()) return;
             const glm::vec3 toEnemy = enemyTransform->GetPosition() - position;
             const float distanceSqr = glm::dot(toEnemy, toEnemy);
-            if (distanceSqr > _minSqrMagnitude) continue;
+            if (distanceSqr > _minSqrMagnitude) return;
             _enemyDirection = toEnemy;
             _minSqrMagnitude = distanceSqr;
             _nearEnemyEntity = _world->PackEntity(enemy);
-            _nearEnemyTransform = _enemies.Get<ViewHub::SceneView>(enemy).Transform;
-        }
+            _nearEnemyTransform = enemyTransform;
+        };
+        for (int enemy : _enemies) consider(enemy);
+        for (int enemy : _tutorialEnemies) consider(enemy);
 
         if (_minSqrMagnitude < rangeSqr) {
             _enemyDirection.y = 0.0f;

@@ -2,7 +2,8 @@
 // Moves the archer along the wall by the joystick (only in gameplay; the screen's right and up map to
 // world -x and -z) at PlayerSpeed, times the running-speed bonus from bonus level 1 on, and keeps it
 // between the wall's ends (GameConfig LeftWallPoint / RightWallPoint, along x). It then picks the
-// nearest targetable enemy (Enemy and SimpleEnemy) within PlayerShootRange of the moved archer (ties
+// nearest targetable enemy (Enemy and SimpleEnemy, or a standing tutorial enemy with TutorialTag)
+// within PlayerShootRange of the moved archer (ties
 // and the exact range included, the later in filter order winning), turns the archer to an enemy
 // strictly inside the range or else along a movement of squared length above 0.1, stores the target
 // in Player and feeds the running animation with the movement's squared length.
@@ -26,7 +27,7 @@ namespace Modules::RP::Player::Systems {
 class PlayerMoveProcessing final : public Ecs::IRunSystem {
 public:
     void Inject(Ecs::Injector& in) {
-        in(_world)(_time)(_config)(_upgrades)(_gamePlay)(_joysticks)(_players)(_enemies);
+        in(_world)(_time)(_config)(_upgrades)(_gamePlay)(_joysticks)(_players)(_enemies)(_tutorialEnemies);
     }
     // Moves, targets and turns every archer.
     void Run(Ecs::Systems& systems) override;
@@ -41,6 +42,10 @@ private:
     Ecs::FilterInject<Ecs::Inc<Components::Player, ViewHub::SceneView>> _players;
     Ecs::FilterInject<Ecs::Inc<Enemy::Components::Enemy, Enemy::Components::SimpleEnemy, ViewHub::SceneView>>
         _enemies;
+    // Tutorial enemies are neither simple nor carriers, yet they are there to be shot.
+    Ecs::FilterInject<
+        Ecs::Inc<Enemy::Components::Enemy, Tutorial::Components::TutorialTag, ViewHub::SceneView>>
+        _tutorialEnemies;
 
     glm::vec3 _moveDirection{0.0f};
     glm::vec3 _enemyDirection{0.0f};

@@ -63,6 +63,7 @@
 #include "game/shooting/BulletSpawner.h"
 #include "game/shooting/Components.h"
 #include "game/shooting/PlayParticleEffector.h"
+#include "game/tutorial/HideOnTutorialEndProcessing.h"
 #include "game/upgrades/Components.h"
 #include "game/upgradeshop/UpdateShopsAvailableSystem.h"
 #include "game/upgradeshop/UpgradeBoughtProcessing.h"
@@ -151,6 +152,7 @@ std::unique_ptr<Ecs::Systems> RampartProvider::GetSystems(Ecs::World& world, Ecs
     game->Add<Player::Systems::PlayerDestroyer>();        // 54
     game->Add<Enemy::Systems::EnemyDestroyer>();          // 55
     game->Add<Shooting::Systems::BulletDestroyer>();      // 56
+    game->Add<Tutorial::Systems::HideOnTutorialEndProcessing>(); // 57
     game->Add<Modules::EventGroup::StateCleanupSystem>(); // 58
     game->Add<EventHandlers::OnRestartRoundEnter>();      // 59
     game->Add<EventHandlers::OnNextLevelEnter>();         // 60

@@ -62,6 +62,12 @@ std::vector<std::string> Systems::Describe() const {
     return out;
 }
 
+const Systems* Systems::FindGroup(std::string_view name) const {
+    for (const Member& m : _members)
+        if (m.Group && m.Group->_name == name) return m.Group;
+    return nullptr;
+}
+
 void Systems::SetProfiling(bool on) {
     Profiling = on;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -84,6 +85,8 @@ public:
     bool IsInitialized() const { return _initialized; }
     // Member names in order: a system's type name, "group <name>", "DelHere <type>".
     std::vector<std::string> Describe() const;
+    // The first group nested directly in this one under `name`, or nullptr.
+    const Systems* FindGroup(std::string_view name) const;
 
     // While on (for every group), each member's run time is summed (benchmarks, diagnostics).
     static void SetProfiling(bool on);

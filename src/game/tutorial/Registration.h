@@ -1,0 +1,11 @@
+#pragma once
+// Content registration of the tutorial's scene types: the tutorial level's view component and the two
+// hands.
+#include "platform/content/ComponentRegistry.h"
+
+namespace Modules::RP::Tutorial {
+
+// Registers TutorialLevelComponent, TutorialHand and TapTutorialHand with their authored fields.
+void RegisterTutorialTypes(Engine::ComponentRegistry& registry);
+
+} // namespace Modules::RP::Tutorial
