@@ -4,6 +4,8 @@
 // from the real content under a canvas like the game's.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -103,6 +105,13 @@ TEST(ScreenLayout, EveryLabelFitsItsRectangleWithTheShippedFontAt540x960) {
     ASSERT_TRUE(font.HasFont()) << "the shipped font " << Engine::kDefaultFontPath;
     int checked = 0;
     for (Engine::SceneObject* root : screens.roots) {
+        // Indicators that pop in from nothing are measured at the size they pop to.
+        const std::function<void(Engine::SceneObject&)> unfold = [&](Engine::SceneObject& object) {
+            if (object.GetTransform().GetLocalScale() == glm::vec3(0.0f))
+                object.GetTransform().SetLocalScale(glm::vec3(1.0f));
+            for (int i = 0; i < object.GetChildCount(); ++i) unfold(*object.GetChild(i));
+        };
+        unfold(*root);
         for (Engine::Text* label : root->GetComponentsInChildren<Engine::Text>(true)) {
             const std::string content = LongestContent(*label);
             if (content.empty()) continue;
@@ -113,7 +122,8 @@ TEST(ScreenLayout, EveryLabelFitsItsRectangleWithTheShippedFontAt540x960) {
             const float perUnit = pixels.y / rect->GetSize().y;
             const int lineHeight = static_cast<int>(std::lround(label->FontSize * perUnit));
             EXPECT_GE(lineHeight, 14) << "readable on the phone: at least 14 pixels a line";
-            const auto measured = font.Measure(content, lineHeight);
+            // Wrapped at the rectangle's width, as the renderer draws it.
+            const auto measured = font.Measure(content, lineHeight, static_cast<int>(pixels.x));
             ASSERT_TRUE(measured.has_value());
             EXPECT_LE(measured->Width, pixels.x + 0.5f) << "too wide for its rectangle";
             EXPECT_LE(measured->Height, pixels.y + 0.5f) << "too tall for its rectangle";
@@ -156,7 +166,9 @@ TEST(ScreenLayout, EveryScreenHasItsSwitchersAndReachesEveryAuthoredShowCall) {
         EXPECT_FALSE(screen->HideSwitchersChain().empty()) << "hidden through its switchers";
         for (const auto* chain : {&screen->ShowSwitchersChain(), &screen->HideSwitchersChain()})
             for (const auto& switcher : *chain) EXPECT_NE(switcher.Get(), nullptr);
-        EXPECT_EQ(screen->OnShow().GetListenerCount(), static_cast<int>(screen->_onShowCalls.size()))
+        // Components may also listen themselves (the tap hand shows with its screen); an authored call
+        // to a method that does not exist is logged, which fails the test below.
+        EXPECT_GE(screen->OnShow().GetListenerCount(), static_cast<int>(screen->_onShowCalls.size()))
             << "every authored call names a method of its component";
     }
     for (const auto& entry : log.Entries())

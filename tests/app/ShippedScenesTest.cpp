@@ -103,32 +103,25 @@ const Row Present[] = {
     {"screens/level_completed", "StateTransitionButton", 1, Many},
     {"screens/level_failed", "StateTransitionButton", 1, Many},
     {"templates/levels/level_1", "TutorialLevelComponent", 1, 1},
-};
-
-TEST(ShippedScenes, HoldWhatTheGameLooksFor) {
-    for (const Row& row : Present) Check(row);
-    for (const char* screen : Screens) Check({screen, "ECSUIScreen", 1, 1});
-}
-
-// Pieces that features still to be merged add to the content (the wallet labels, the switchers,
-// the shops' and the bonus choice's buttons, the ladder-danger indicators).
-const Row Pending[] = {
     {AnyScreen, "WalletUI", 1, Many},
     {AnyScreen, "LevelProgressUI", 1, Many},
     {AnyScreen, "LadderDangerUI", 1, 1},
     {AnyScreen, "UpgradesShopUI", 1, 1},
     {AnyScreen, "UpgradesButtonUI", 3, 3}, // health, damage and money
-    {"screens/level_completed", "SoundSwitcher", 1, 1},
-    {"screens/level_failed", "SoundSwitcher", 1, 1},
     {"screens/bonus_choice", "ChooseBonusUI", 1, 1},
     {"screens/bonus_choice", "BonusButtonUI", 3, 3},
     {"screens/barrel_shop", "BarrelShopUI", 1, 1},
-    {"screens/barrel_shop", "BuyBarrelButton", 1, Many},
+    {"screens/barrel_shop", "BuyBarrelButton", 3, 3},
+    {"screens/gameplay", "PauseButton", 1, 1},
+    {"screens/gameplay", "VibroSwitchButton", 1, 1},
 };
 
-TEST(ShippedScenes, HoldWhatTheFeaturesStillToComeLookFor) {
-    for (const Row& row : Pending) Check(row);
-    for (const char* screen : Screens) Check({screen, Switchers, 1, Many});
+TEST(ShippedScenes, HoldWhatTheGameLooksFor) {
+    for (const Row& row : Present) Check(row);
+    for (const char* screen : Screens) {
+        Check({screen, "ECSUIScreen", 1, 1});
+        Check({screen, Switchers, 1, Many}); // shown and hidden through a chain
+    }
 }
 
 TEST(ShippedScenes, TheGameSceneHasOneSoundControllerThatPlaysTheGamesSounds) {

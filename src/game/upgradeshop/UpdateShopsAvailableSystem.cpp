@@ -1,5 +1,7 @@
 #include "game/upgradeshop/UpdateShopsAvailableSystem.h"
 
+#include "game/interaction/BarrelShopUI.h"
+
 namespace Modules::RP::UI::Systems {
 
 void UpdateShopsAvailableSystem::Run(Ecs::Systems&) {
@@ -17,9 +19,13 @@ void UpdateShopsAvailableSystem::Run(Ecs::Systems&) {
 }
 
 void UpdateShopsAvailableSystem::UpdateBarrelShop() {
-    // Gap for the merge with the barrel shop: for every BarrelShopUIView, call its shop's
-    // SetAvailable(_wallets->Player().Amount() >= _config->BarrelCost). The barrel shop's screen
-    // extension and its view component are not part of this branch.
+    // The barrel shop's covers follow the same rule as the upgrades': shown while a barrel costs more
+    // than the player has.
+    const bool affordable = _wallets->Player().Amount() >= _config->BarrelCost;
+    for (int entity : _barrelShops)
+        if (InteractionObject::UI::BarrelShopUI* shop =
+                _barrelShops.Get<InteractionObject::Components::BarrelShopUIView>(entity).View.Get())
+            shop->SetAvailable(affordable);
 }
 
 } // namespace Modules::RP::UI::Systems

@@ -2,11 +2,10 @@
 // Keeps the shops' "cannot afford" covers right: a newly prepared barrel shop is updated once, and
 // in every frame in which some wallet changed every upgrade shop gets the player's coins and the
 // barrel shop is updated again. Runs late in the frame, after every purchase and payment.
-// Limitations: the barrel shop half waits for the barrel shop's own screen extension; until it is
-// wired here (see UpdateBarrelShop) only the spawned tag is taken off.
 #include "currency/Components.h"
 #include "currency/WalletsFacade.h"
 #include "data/config/GameConfig.h"
+#include "game/interaction/Components.h"
 #include "game/level/InteractionComponents.h"
 #include "game/upgradeshop/UpgradesShopUI.h"
 #include "platform/ecs/Systems.h"
@@ -15,7 +14,7 @@ namespace Modules::RP::UI::Systems {
 
 class UpdateShopsAvailableSystem final : public Ecs::IRunSystem {
 public:
-    void Inject(Ecs::Injector& in) { in(_world)(_config)(_wallets)(_changed)(_barrelSpawned)(_upgradeShops); }
+    void Inject(Ecs::Injector& in) { in(_world)(_config)(_wallets)(_changed)(_barrelSpawned)(_upgradeShops)(_barrelShops); }
     void Run(Ecs::Systems& systems) override;
 
 private:
@@ -27,6 +26,7 @@ private:
     Ecs::FilterInject<Ecs::Inc<Currency::CurrencyChangedSignal>> _changed;
     Ecs::FilterInject<Ecs::Inc<InteractionObject::Components::BarrelShopSpawnedTag>> _barrelSpawned;
     Ecs::FilterInject<Ecs::Inc<PlayerUpgrade::UI::UpgradesShopUIView>> _upgradeShops;
+    Ecs::FilterInject<Ecs::Inc<InteractionObject::Components::BarrelShopUIView>> _barrelShops;
 };
 
 } // namespace Modules::RP::UI::Systems

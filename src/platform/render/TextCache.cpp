@@ -100,11 +100,22 @@ const TextCache::Texture* TextCache::Get(std::string_view text, int pixelHeight,
     return _entries.back().Tex.Id ? &_entries.back().Tex : nullptr;
 }
 
-std::optional<TextCache::Texture> TextCache::Measure(std::string_view text, int pixelHeight) {
+std::optional<TextCache::Texture> TextCache::Measure(std::string_view text, int pixelHeight, int wrapWidth) {
     if (!HasFont()) return std::nullopt;
     pixelHeight = std::clamp(pixelHeight, 1, kMaxPixelHeight);
     TTF_SetFontSize(_font, std::max(1, static_cast<int>(std::lround(pixelHeight * _pointsPerPixel))));
     Texture size;
+    if (wrapWidth > 0 && !text.empty()) {
+        // Wrapping is the font library's own: measure what it lays out.
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* laid = TTF_RenderUTF8_Blended_Wrapped(_font, std::string(text).c_str(), white,
+                                                           static_cast<Uint32>(wrapWidth));
+        if (!laid) return std::nullopt;
+        size.Width = laid->w;
+        size.Height = laid->h;
+        SDL_FreeSurface(laid);
+        return size;
+    }
     const int lineSkip = TTF_FontLineSkip(_font);
     std::size_t start = 0;
     for (int line = 0;; ++line) {

@@ -40,9 +40,10 @@ public:
     // font, or when rasterising fails (logged once per string). The pointer is valid until the next
     // Get or EndFrame.
     const Texture* Get(std::string_view text, int pixelHeight, int wrapWidth, LineAlignment alignment);
-    // The size in pixels `text` takes at a line height of `pixelHeight` without wrapping (each line
-    // break starts a new line), or nullopt without a font. Needs no GL context (layout checks use it).
-    std::optional<Texture> Measure(std::string_view text, int pixelHeight);
+    // The size in pixels `text` takes at a line height of `pixelHeight`, wrapped at `wrapWidth` pixels
+    // as Get wraps it (0: each line break starts a new line, nothing else), or nullopt without a font.
+    // Needs no GL context (layout checks use it).
+    std::optional<Texture> Measure(std::string_view text, int pixelHeight, int wrapWidth = 0);
     // Ends a frame: frees the entries that have not been used for kEvictAfterFrames frames.
     void EndFrame();
     // True once the font is open (opening is tried on the first Get).

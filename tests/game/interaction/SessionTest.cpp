@@ -14,9 +14,11 @@
 #include "app/lib/StateDump.h"
 #include "game/enemy/Components.h"
 #include "game/enemy/SpawnEnemyProcessing.h"
+#include "game/interaction/BuyBarrelButton.h"
 #include "game/level/InteractionComponents.h"
 #include "game/player/Components.h"
 #include "platform/content/TempContentRoot.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/services/Log.h"
 #include "view/SceneView.h"
@@ -197,6 +199,17 @@ TEST(BarrelShopSession, OfferedOnItsLevelsAndOtherwisePlayGoesOnAtOnce) {
     EXPECT_EQ(bought["wallets"]["0"], 0);
     EXPECT_EQ(bought["store"]["rak_wall_player_bought_barrel"], 1);
     EXPECT_EQ(bought["counts"]["Modules::RP::InteractionObject::Components::Barrel"], 1) << "placed at once";
+    // With the coins spent, the offers still on sale show that they cannot be afforded.
+    const auto covered = [&](const char* offer) {
+        using Modules::RP::InteractionObject::UI::BuyBarrelButton;
+        for (auto* button : game.GetRuntime().GetScenes().FindObjectsOfType<BuyBarrelButton>())
+            if (button->GetSceneObject().GetName() == offer)
+                if (Engine::SceneObject* cover = button->GetSceneObject().Find("NoCoins")) return cover->ActiveSelf();
+        ADD_FAILURE() << "no offer " << offer;
+        return false;
+    };
+    EXPECT_TRUE(covered("Buy2"));
+    EXPECT_TRUE(covered("Buy3"));
     ASSERT_EQ(game.Click("PlayButton"), Engine::ClickResult::Clicked);
     ASSERT_TRUE(game.RunUntil([&] { return game.InState("GamePlayState"); }, 1.0));
 
