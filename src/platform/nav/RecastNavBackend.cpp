@@ -254,9 +254,18 @@ struct RecastNavBackend::Impl {
         glm::vec3 Left{0.0f};            // where the agent was left after the last update
         std::vector<glm::vec3> Corners;  // from Left on
     };
+    // The polygon an agent was left on, as Detour's corridor keeps it: while the agent stands where
+    // it was left and the meshes hold, it needs no search for the mesh under it.
+    struct Standing {
+        Baked* Surface = nullptr;
+        dtPolyRef Poly = 0;
+        uint64_t Meshes = 0;
+        glm::vec3 At{0.0f};
+    };
     struct AgentEntry {
         NavMeshAgent* Agent = nullptr;
         Path Planned;
+        Standing Stood;
     };
 
     std::vector<std::unique_ptr<Baked>> Surfaces; // in the order they were first baked
@@ -265,6 +274,7 @@ struct RecastNavBackend::Impl {
     bool ObstaclesChanged = false;
     uint64_t MeshRevision = 0; // changes whenever a mesh is baked or removed
     int Plans = 0;             // paths planned by updates (diagnostics, tests)
+    int Searches = 0;          // searches for the mesh around a point (diagnostics, tests)
     std::vector<glm::vec3> Corners; // scratch for an update's path
     dtQueryFilter Filter;
 
@@ -300,6 +310,7 @@ struct RecastNavBackend::Impl {
     }
 
     bool LocateWithin(glm::vec3 point, glm::vec3 extents, Located& found) {
+        ++Searches;
         float best = 0.0f;
         bool any = false;
         for (auto& baked : Surfaces) {
@@ -318,6 +329,28 @@ struct RecastNavBackend::Impl {
             found = {baked.get(), poly, at};
         }
         return any;
+    }
+
+    // Walks from `from` towards `to` along from's surface (the corridor step: constrained to the mesh
+    // across polygon edges); `to` becomes the point reached at the mesh's height there, `reached` its
+    // polygon. False when the walk or the height fails.
+    bool MoveAlong(const Located& from, glm::vec3& to, dtPolyRef& reached) {
+        constexpr int kMaxVisited = 16;
+        dtNavMeshQuery& query = *from.Surface->Query;
+        const float start[3] = {from.Point.x, from.Point.y, from.Point.z};
+        const float end[3] = {to.x, to.y, to.z};
+        float result[3];
+        dtPolyRef visited[kMaxVisited];
+        int visitedCount = 0;
+        if (dtStatusFailed(query.moveAlongSurface(from.Poly, start, end, &Filter, result, visited, &visitedCount,
+                                                  kMaxVisited)) ||
+            visitedCount == 0)
+            return false;
+        float height = 0.0f;
+        if (dtStatusFailed(query.getPolyHeight(visited[visitedCount - 1], result, &height))) return false;
+        to = glm::vec3(result[0], height, result[2]);
+        reached = visited[visitedCount - 1];
+        return true;
     }
 
     // The corners of the path from `from` towards `to` on from's surface; false when there is none.
@@ -616,7 +649,7 @@ void RecastNavBackend::AddAgent(NavMeshAgent& agent) {
     if (Impl::AgentEntry* entry = _impl->EntryOf(agent)) {
         entry->Planned.Valid = false;
     } else {
-        _impl->Agents.push_back({&agent, {}});
+        _impl->Agents.push_back({&agent, {}, {}});
     }
     if (_impl->ObstaclesChanged) _impl->RebakeAll();
     NavAgentState& state = StateOf(agent);
@@ -711,15 +744,24 @@ void RecastNavBackend::Update(float dt) {
         const bool keep = planned.Valid && planned.Meshes == _impl->MeshRevision && planned.Left == here &&
                           planned.Destination == state.Destination;
         planned.Valid = false;
+        Impl::Standing& stood = entry.Stood;
+        const bool standing = stood.Poly != 0 && stood.Meshes == _impl->MeshRevision && stood.At == here;
         Located from;
-        if (!_impl->Locate(here, kAgentSearch, from)) {
+        if (standing) from = {stood.Surface, stood.Poly, here};
+        stood.Poly = 0;
+        if (!standing && !_impl->Locate(here, kAgentSearch, from)) {
             state.OnNavMesh = false;
             state.RemainingDistance = 0.0f;
             continue;
         }
         state.OnNavMesh = true;
         const glm::vec3 start = from.Point;
-        transform.SetPosition(start);
+        if (!standing) transform.SetPosition(start);
+        // Where the agent is left this update, on `poly`.
+        const auto stand = [&](dtPolyRef poly) {
+            stood = {from.Surface, poly, _impl->MeshRevision, transform.GetPosition()};
+        };
+        stand(from.Poly);
         state.RemainingDistance = 0.0f;
         if (!state.HasPath) continue;
 
@@ -774,10 +816,18 @@ void RecastNavBackend::Update(float dt) {
                 budget = 0.0f;
             }
         }
-        // Back onto the mesh (the step may cut a rounding error past an edge).
-        Located landed;
-        if (_impl->Locate(position, kAgentSearch, landed)) position = landed.Point;
+        // Along the surface from the polygon it stood on to the one it reaches, and onto its height
+        // there (the step may cut a rounding error past an edge); a search only when that fails.
+        dtPolyRef reached = 0;
+        if (!_impl->MoveAlong(from, position, reached)) {
+            Located landed;
+            if (_impl->Locate(position, kAgentSearch, landed)) {
+                position = landed.Point;
+                reached = landed.Surface == from.Surface ? landed.Poly : 0;
+            }
+        }
         transform.SetPosition(position);
+        if (reached) stand(reached);
         const glm::vec3 moved = position - start;
         state.Velocity = moved / dt;
         state.RemainingDistance = std::max(length - travel, 0.0f);
@@ -789,6 +839,10 @@ void RecastNavBackend::Update(float dt) {
 
 int RecastNavBackend::GetPlanCount() const {
     return _impl->Plans;
+}
+
+int RecastNavBackend::GetSearchCount() const {
+    return _impl->Searches;
 }
 
 bool RecastNavBackend::FindClosestPoint(glm::vec3 point, glm::vec3 halfExtents, glm::vec3& closest) {
