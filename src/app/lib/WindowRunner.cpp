@@ -1,6 +1,6 @@
 #include "app/lib/WindowRunner.h"
 
-#include <SDL.h>
+#include "platform/sdl/SdlLibraries.h"
 
 #include <chrono>
 #include <cstdio>
@@ -107,7 +107,7 @@ private:
     void SetPaused(bool paused) {
         if (_paused == paused) return;
         _paused = paused;
-        SDL_SetWindowTitle(_window.GetSdlWindow(), paused ? "Rampart (paused: Esc or P resumes)" : "Rampart");
+        Engine::Sdl().SDL_SetWindowTitle(_window.GetSdlWindow(), paused ? "Rampart (paused: Esc or P resumes)" : "Rampart");
         if (paused) _runtime.GetInput().ReleaseAll();
         _audio.SetPaused(paused);
         if (paused) ShowOverlay();
@@ -152,7 +152,7 @@ private:
     void PollEvents() {
         SDL_Event e;
         const glm::vec2 size = glm::vec2(_window.GetSize());
-        while (SDL_PollEvent(&e)) {
+        while (Engine::Sdl().SDL_PollEvent(&e)) {
             switch (e.type) {
             case SDL_QUIT: _quit = true; break;
             case SDL_WINDOWEVENT:
@@ -239,9 +239,13 @@ private:
 } // namespace
 
 int RunWindow(Runtime& runtime, const WindowOptions& options) {
+    if (std::string missing; !Engine::SdlLibraries::Load(missing)) {
+        std::fprintf(stderr, "rampart: cannot open a window: %s; run with --headless\n", missing.c_str());
+        return 1;
+    }
     // The mouse produces the same finger events as a phone; real touches do not double as a mouse.
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    Engine::Sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    Engine::Sdl().SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     Engine::WindowSettings settings;
     settings.Fullscreen = options.Fullscreen;
     settings.VSync = Engine::Application::VSyncCount();
