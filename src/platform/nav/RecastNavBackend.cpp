@@ -9,8 +9,15 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/nav/NavMeshAgent.h"
@@ -211,6 +218,111 @@ private:
     std::vector<Entry> _entries;
 };
 
+// Bakes kept on disk, one file per bake named by a hash of its key, so a fresh process loads what an
+// earlier one baked. A file holds a tag, the whole key (compared on loading: a hash collision or a
+// file of another version is never taken), the Detour data and its checksum. A file that is unreadable, damaged or
+// of another key is baked over; a folder that cannot be written only costs the next run a bake.
+class BakeFiles {
+public:
+    static constexpr char kTag[8] = {'R', 'M', 'P', 'N', 'A', 'V', '0', '1'};
+    static constexpr std::size_t kMaxFiles = 64; // beyond that the oldest files go
+
+    static std::uint64_t Hash(const unsigned char* bytes, std::size_t size) {
+        std::uint64_t hash = 1469598103934665603ull; // FNV-1a
+        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+        return hash;
+    }
+
+    static std::filesystem::path FileFor(const std::filesystem::path& folder, const std::string& key) {
+        const std::uint64_t hash = Hash(reinterpret_cast<const unsigned char*>(key.data()), key.size());
+        char name[32];
+        std::snprintf(name, sizeof name, "%016llx.nav", static_cast<unsigned long long>(hash));
+        return folder / name;
+    }
+
+    // The stored data of `key` from `folder`; false when there is none that matches.
+    static bool Read(const std::filesystem::path& folder, const std::string& key, std::vector<unsigned char>& data,
+                     int& polygons) {
+        std::ifstream in(FileFor(folder, key), std::ios::binary);
+        if (!in) return false;
+        char tag[sizeof kTag];
+        std::uint64_t keySize = 0, dataSize = 0, checksum = 0;
+        std::int32_t storedPolygons = 0;
+        if (!in.read(tag, sizeof tag) || std::memcmp(tag, kTag, sizeof tag) != 0) return false;
+        if (!in.read(reinterpret_cast<char*>(&keySize), sizeof keySize) || keySize != key.size()) return false;
+        std::string storedKey(key.size(), '\0');
+        if (!in.read(storedKey.data(), static_cast<std::streamsize>(storedKey.size())) || storedKey != key) return false;
+        if (!in.read(reinterpret_cast<char*>(&storedPolygons), sizeof storedPolygons) || storedPolygons <= 0)
+            return false;
+        if (!in.read(reinterpret_cast<char*>(&dataSize), sizeof dataSize) || dataSize == 0 ||
+            dataSize > (std::uint64_t{1} << 30))
+            return false;
+        data.resize(static_cast<std::size_t>(dataSize));
+        if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(dataSize))) return false;
+        // Detour checks little of what it is given: damaged data must never reach it.
+        if (!in.read(reinterpret_cast<char*>(&checksum), sizeof checksum) || checksum != Hash(data.data(), data.size()))
+            return false;
+        if (in.peek() != std::char_traits<char>::eof()) return false; // trailing bytes: not ours
+        polygons = storedPolygons;
+        return true;
+    }
+
+    // Writes a bake (to a temporary file, then renamed into place); false with `error` when it cannot.
+    static bool Write(const std::filesystem::path& folder, const std::string& key, const unsigned char* data, int size,
+                      int polygons, std::string& error) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            error = "cannot create " + folder.string() + ": " + ec.message();
+            return false;
+        }
+        const std::filesystem::path file = FileFor(folder, key);
+        std::filesystem::path temporary = file;
+        temporary += ".tmp" + std::to_string(static_cast<long long>(getpid()));
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            const std::uint64_t keySize = key.size(), dataSize = static_cast<std::uint64_t>(size);
+            const std::int32_t storedPolygons = polygons;
+            out.write(kTag, sizeof kTag);
+            out.write(reinterpret_cast<const char*>(&keySize), sizeof keySize);
+            out.write(key.data(), static_cast<std::streamsize>(key.size()));
+            out.write(reinterpret_cast<const char*>(&storedPolygons), sizeof storedPolygons);
+            out.write(reinterpret_cast<const char*>(&dataSize), sizeof dataSize);
+            out.write(reinterpret_cast<const char*>(data), size);
+            const std::uint64_t checksum = Hash(data, static_cast<std::size_t>(size));
+            out.write(reinterpret_cast<const char*>(&checksum), sizeof checksum);
+            out.close();
+            if (!out) {
+                std::filesystem::remove(temporary, ec);
+                error = "cannot write " + temporary.string();
+                return false;
+            }
+        }
+        std::filesystem::rename(temporary, file, ec);
+        if (ec) {
+            std::filesystem::remove(temporary, ec);
+            error = "cannot write " + file.string() + ": " + ec.message();
+            return false;
+        }
+        Trim(folder);
+        return true;
+    }
+
+private:
+    // Keeps at most kMaxFiles bakes, dropping the least recently written.
+    static void Trim(const std::filesystem::path& folder) {
+        std::error_code ec;
+        std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            if (entry.path().extension() != ".nav") continue;
+            files.emplace_back(entry.last_write_time(ec), entry.path());
+        }
+        if (files.size() <= kMaxFiles) return;
+        std::sort(files.begin(), files.end());
+        for (std::size_t i = 0; i + kMaxFiles < files.size(); ++i) std::filesystem::remove(files[i].second, ec);
+    }
+};
+
 // A Detour mesh and query over a copy of baked data; nullptr (logged by the caller) on failure.
 std::unique_ptr<Baked> MeshFrom(NavMeshSurface& surface, const unsigned char* bytes, int size, int polygons,
                                 const char*& failure) {
@@ -275,6 +387,9 @@ struct RecastNavBackend::Impl {
     uint64_t MeshRevision = 0; // changes whenever a mesh is baked or removed
     int Plans = 0;             // paths planned by updates (diagnostics, tests)
     int Searches = 0;          // searches for the mesh around a point (diagnostics, tests)
+    std::filesystem::path BakeFolder; // bakes kept on disk here (empty: none)
+    bool BakeFolderFailed = false;    // writing there failed (reported once)
+    int StoredLoads = 0;              // bakes loaded from BakeFolder
     std::vector<glm::vec3> Corners; // scratch for an update's path
     dtQueryFilter Filter;
 
@@ -491,6 +606,20 @@ std::unique_ptr<Baked> RecastNavBackend::Impl::Bake(NavMeshSurface& surface) {
         if (!baked) return failed(failure);
         return baked;
     }
+    if (!BakeFolder.empty()) {
+        std::vector<unsigned char> stored;
+        if (BakeFiles::Read(BakeFolder, key, stored, storedPolygons)) {
+            const char* failure = nullptr;
+            if (std::unique_ptr<Baked> baked =
+                    MeshFrom(surface, stored.data(), static_cast<int>(stored.size()), storedPolygons, failure)) {
+                ++StoredLoads;
+                BakeCache::Instance().Store(std::move(key), stored.data(), static_cast<int>(stored.size()),
+                                            storedPolygons);
+                return baked;
+            }
+            // Detour refused it (damaged): baked again below, and written over.
+        }
+    }
     // Fresh work from here on: timed for the diagnostics.
     struct Timer {
         std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
@@ -603,6 +732,13 @@ std::unique_ptr<Baked> RecastNavBackend::Impl::Bake(NavMeshSurface& surface) {
     if (!baked->Query || dtStatusFailed(baked->Query->init(baked->Mesh, 2048)))
         return failed("the Detour query");
     baked->Polygons = parts.Polys->npolys;
+    if (!BakeFolder.empty()) {
+        std::string error;
+        if (!BakeFiles::Write(BakeFolder, key, data, dataSize, baked->Polygons, error) && !BakeFolderFailed) {
+            BakeFolderFailed = true; // once: every later bake would say the same
+            Log::Warning("navigation bakes are not kept on disk (" + error + "); the next run bakes again");
+        }
+    }
     BakeCache::Instance().Store(std::move(key), data, dataSize, baked->Polygons);
     return baked;
 }
@@ -839,6 +975,15 @@ void RecastNavBackend::Update(float dt) {
 
 int RecastNavBackend::GetPlanCount() const {
     return _impl->Plans;
+}
+
+void RecastNavBackend::SetBakeFolder(std::filesystem::path folder) {
+    _impl->BakeFolder = std::move(folder);
+    _impl->BakeFolderFailed = false;
+}
+
+int RecastNavBackend::GetStoredBakeLoads() const {
+    return _impl->StoredLoads;
 }
 
 int RecastNavBackend::GetSearchCount() const {

@@ -19,6 +19,7 @@
 // no local avoidance), whatever their Carve flag; no acceleration or turning speed; agents do not avoid
 // each other; a moved obstacle counts only at the next bake; a bake again after obstacles change that
 // fails (logged) leaves that surface without a mesh until its next BuildNavMesh. Main thread only.
+#include <filesystem>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -54,6 +55,12 @@ public:
     // Searches for the mesh around a point so far (diagnostics, tests): an agent left where it stood
     // keeps its polygon and walks on from it without one.
     int GetSearchCount() const;
+
+    // Keeps bakes in `folder` too (created when needed), so that a later process loads them instead of
+    // baking again; a stored bake is taken only for exactly the same key. Empty: memory only.
+    void SetBakeFolder(std::filesystem::path folder);
+    // Bakes this backend loaded from its folder (diagnostics, tests).
+    int GetStoredBakeLoads() const;
 
     // Bakes are kept, process-wide, by everything that went into them, and baking the same again takes
     // the kept result. Clearing makes the next bakes fresh (benchmarks of a first run).
