@@ -26,6 +26,7 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& er
         return nullptr;
     }
     if (!SdlLibraries::Load(error)) return nullptr;
+    SdlLibraries::RouteAlsaMessages();
     if (Engine::Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio could not start: ") + Engine::Sdl().SDL_GetError();
         return nullptr;

@@ -45,6 +45,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
         Log::Error(std::string("Window: cannot open a window: ") + Engine::Sdl().SDL_GetError());
         return nullptr;
     }
+    Engine::Sdl().SDL_SetWindowMinimumSize(window->_window, std::max(1, settings.MinWidth), std::max(1, settings.MinHeight));
+    window->_windowedSize = {width, height};
     window->_context = Engine::Sdl().SDL_GL_CreateContext(window->_window);
     if (!window->_context) {
         Log::Error(std::string("Window: cannot create an OpenGL 3.3 core context: ") + Engine::Sdl().SDL_GetError());
@@ -94,15 +96,20 @@ RenderTarget Window::GetTarget() const {
 bool Window::SetVSync(int interval) {
     const int wanted = interval > 0 ? 1 : 0;
     if (Engine::Sdl().SDL_GL_SetSwapInterval(wanted) == 0) return true;
-    Log::Warning("Window: the driver refused swap interval " + std::to_string(wanted) + ": " +
-                 Engine::Sdl().SDL_GetError());
+    Log::Detail("Window: the driver refused swap interval " + std::to_string(wanted) + ": " +
+                Engine::Sdl().SDL_GetError());
     return false;
 }
 
 void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == IsFullscreen()) return;
+    if (fullscreen) _windowedSize = GetSize();
     if (Engine::Sdl().SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Window: cannot change fullscreen mode: ") + Engine::Sdl().SDL_GetError());
+        return;
     }
+    if (!fullscreen && _windowedSize.x > 0 && GetSize() != _windowedSize)
+        Engine::Sdl().SDL_SetWindowSize(_window, _windowedSize.x, _windowedSize.y);
 }
 
 bool Window::IsFullscreen() const {

@@ -2,6 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/services/Log.h"
+
 namespace Engine {
 namespace {
 
@@ -75,6 +80,33 @@ bool SdlLibraries::Load(std::string& error) {
     if (!state.Ok) table = SdlLibraries{};
     error = state.Error;
     return state.Ok;
+}
+
+namespace {
+
+// ALSA's error handler: printf-like, after where the message comes from.
+void AlsaMessage(const char* file, int line, const char* function, int, const char* format, ...) {
+    if (!Log::IsVerbose()) return; // dozens of lines per probe of a missing card: kept out of the log too
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Log::Detail(std::string("ALSA: ") + text + " (" + (file ? file : "?") + ":" + std::to_string(line) + ", " +
+                (function ? function : "?") + ")");
+}
+
+} // namespace
+
+void SdlLibraries::RouteAlsaMessages() {
+    static bool routed = false;
+    if (routed) return;
+    routed = true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&AlsaMessage);
 }
 
 bool SdlLibraries::Loaded() {

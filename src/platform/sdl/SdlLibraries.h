@@ -42,6 +42,10 @@ struct SdlLibraries {
     static bool Load(std::string& error);
     // True once Load has succeeded in this process.
     static bool Loaded();
+    // Takes ALSA's own messages (it prints every probe of a missing sound card to the terminal) into
+    // the log, and only when verbose: the audio backend says in one warning what came of it. Call
+    // before SDL's audio starts; nothing happens where ALSA is not installed.
+    static void RouteAlsaMessages();
 };
 
 // The table; only valid after SdlLibraries::Load succeeded.
