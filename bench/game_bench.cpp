@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/lib/GameHarness.h"
 #include "app/lib/StateDump.h"
@@ -233,7 +235,16 @@ void PrintProfile(App::GameHarness& game, double frames) {
     }
 }
 
-// The argument is the number of enemies. `shootHeight`: where the arrows start (9: above the crowd,
+// This thread's CPU seconds: per-frame figures that a busy, shared machine's preemptions leave alone.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The argument is the number of enemies. Reported: the mean wall time of a frame (frame_us), the
+// median and 99th percentile of a frame's CPU time (frame_median_us, frame_p99_us), the median per
+// enemy, heap allocations per frame and the crowd. `shootHeight`: where the arrows start (9: above the crowd,
 // arrows in flight; 5.5: the archer's shooting point on the wall top among the enemies there, an arrow
 // storm of hits and returns).
 void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
@@ -253,7 +264,9 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
         state.SkipWithError("no game world");
         return;
     }
-    for (int i = 0; i < 600; ++i) { // warm: the pools of arrows and effects at their working size
+    // Warm: the pools of arrows and effects, and the lists of touches and events, at their working
+    // size (a crowd's busiest moments come now and then: a short warm-up leaves rare growths).
+    for (int i = 0; i < 1800; ++i) {
         KeepArrowsFlying(*world, 50, shootPoint);
         game.GetRuntime().Frame();
     }
@@ -276,17 +289,28 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
     std::int64_t allocations = 0;
     double frameSeconds = 0.0;
     std::int64_t shots = 0;
+    static std::vector<float> frameTimes; // every measured frame, for the median and the 99th percentile
+    frameTimes.clear();
+    frameTimes.reserve(1 << 20);
     for (auto _ : state) {
         state.PauseTiming();
         shots += KeepArrowsFlying(*world, 50, shootPoint);
         state.ResumeTiming();
         const std::int64_t before = TestAllocations::Count.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         game.GetRuntime().Frame();
+        const double cpu = ThreadCpuSeconds() - cpuStart;
         frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocations += TestAllocations::Count.load(std::memory_order_relaxed) - before;
+        if (frameTimes.size() < frameTimes.capacity()) frameTimes.push_back(static_cast<float>(cpu * 1e6));
     }
     state.counters["frame_us"] = frameSeconds * 1e6 / static_cast<double>(state.iterations());
+    if (!frameTimes.empty()) {
+        std::sort(frameTimes.begin(), frameTimes.end());
+        state.counters["frame_median_us"] = frameTimes[frameTimes.size() / 2];
+        state.counters["frame_p99_us"] = frameTimes[std::min(frameTimes.size() - 1, frameTimes.size() * 99 / 100)];
+    }
     state.counters["shots_per_frame"] = static_cast<double>(shots) / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     if (profile) PrintProfile(game, static_cast<double>(state.iterations()));
@@ -297,7 +321,7 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
                              std::to_string(crowdBefore) + " at the start, " +
                              std::to_string(world->GetPool<E::Enemy>().Count()) + " at the end")
                                 .c_str());
-    state.counters["us_per_enemy"] = frameSeconds * 1e6 / static_cast<double>(state.iterations()) / count;
+    if (!frameTimes.empty()) state.counters["us_per_enemy"] = frameTimes[frameTimes.size() / 2] / count;
     state.counters["climbing"] = world->GetPool<I::Climbing>().Count();
     state.counters["on_wall"] = world->GetPool<E::OnWallTag>().Count();
     state.counters["ladders"] = world->GetPool<I::Ladder>().Count();

@@ -980,6 +980,15 @@ struct PhysicsWorld::Impl {
     void ApplyPushes() {
         for (auto& entry : Rigidbodies) {
             Rigidbody& component = *entry->Component;
+            if (entry->Own->Sleeping && entry->Own->Filter.Kind == BodyKind::Kinematic) {
+                // At rest (its velocities were zeroed as it fell asleep), and a kinematic body takes no
+                // pushes: its Bullet body need not be touched.
+                component._velocitySet = false;
+                component._angularVelocitySet = false;
+                component._pushes.clear();
+                entry->Own->VelocityBefore = glm::vec3(0.0f);
+                continue;
+            }
             btRigidBody& rigid = *entry->Own->AsRigid();
             const bool dynamic = entry->Own->Filter.Kind == BodyKind::Dynamic;
             if (dynamic && component._velocitySet) rigid.setLinearVelocity(ToBt(component._velocity));
@@ -1021,6 +1030,12 @@ struct PhysicsWorld::Impl {
         auto& order = WriteOrder;
         order.clear();
         for (auto& entry : Rigidbodies) {
+            if (entry->Own->Filter.Kind == BodyKind::Kinematic && entry->Own->Sleeping && entry->Own->InWorld) {
+                entry->Component->_velocity = glm::vec3(0.0f); // at rest: see ApplyPushes
+                entry->Component->_angularVelocity = glm::vec3(0.0f);
+                entry->Own->VelocityBefore = glm::vec3(0.0f);
+                continue;
+            }
             if (entry->Own->Filter.Kind == BodyKind::Kinematic || !entry->Own->InWorld) {
                 const btRigidBody& rigid = *entry->Own->AsRigid();
                 entry->Component->_velocity = ToGlm(rigid.getLinearVelocity());
@@ -1136,7 +1151,8 @@ struct PhysicsWorld::Impl {
         std::swap(TriggerTouches, LastTriggerTouches);
         TriggerTouches.clear();
         MeasuredTouches.clear();
-        LastKept.assign(LastTriggerTouches.size(), 0);
+        if (LastKept.capacity() < LastTriggerTouches.size()) LastKept.reserve(2 * LastTriggerTouches.size());
+        LastKept.assign(LastTriggerTouches.size(), 0); // within the capacity: no allocation as the crowd grows
         const PhysicsSettings& settings = Owner._settings;
         btOverlappingPairCache* cache = World.getPairCache();
         const int count = cache->getNumOverlappingPairs();
