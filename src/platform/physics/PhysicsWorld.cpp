@@ -126,11 +126,6 @@ struct Body {
     // bounding box and (kinematic) its velocity, and pairs of two sleepers are not worked out.
     bool Sleeping = false;
     BodyFilter Filter;
-    // With exactly one collider (most bodies), its serial and layer as of the last sync, so the pairs of
-    // a step are sorted out without reaching for the collider's own record.
-    ColliderEntry* Sole = nullptr;
-    uint64_t SoleSerial = 0;
-    int SoleLayer = 0;
     glm::vec3 VelocityBefore{0.0f}; // linear velocity as the step began
     uint64_t PlacedVersion = ~0ull; // a standalone body: its transform's world version when placed
 
@@ -825,11 +820,6 @@ struct PhysicsWorld::Impl {
     bool FinishShape(Body& body, const BodyFilter& filter) {
         const bool refilter = !(filter == body.Filter);
         body.Filter = filter;
-        body.Sole = body.Children.size() == 1 ? body.Children.front() : nullptr;
-        if (body.Sole) {
-            body.SoleSerial = body.Sole->Serial;
-            body.SoleLayer = body.Sole->Layer;
-        }
         if (WantsDirect(body) != body.Direct) body.ShapeDirty = true;
         bool changed = false;
         if (body.ShapeDirty) {
@@ -1172,30 +1162,27 @@ struct PhysicsWorld::Impl {
             const Body* b = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
             if (!a || !b || !(a->Filter.Trigger || b->Filter.Trigger)) continue;
             const bool unmoved = a->Sleeping && b->Sleeping;
-            const auto visit = [&](ColliderEntry* ca, uint64_t serialA, int layerA, ColliderEntry* cb,
-                                   uint64_t serialB, int layerB) {
-                if (!settings.GetLayerCollision(layerA, layerB)) return;
-                const bool swapped = serialA > serialB;
-                const PairKey key = swapped ? PairKey{serialB, serialA} : PairKey{serialA, serialB};
-                if (unmoved) {
-                    const auto last =
-                        std::lower_bound(LastTriggerTouches.begin(), LastTriggerTouches.end(), key,
-                                         [](const Touch& t, const PairKey& k) { return t.Key < k; });
-                    if (last != LastTriggerTouches.end() && last->Key == key)
-                        LastKept[static_cast<std::size_t>(last - LastTriggerTouches.begin())] = 1;
-                    return;
+            for (ColliderEntry* ca : a->Children) {
+                for (ColliderEntry* cb : b->Children) {
+                    if (!settings.GetLayerCollision(ca->Layer, cb->Layer)) continue;
+                    const bool swapped = ca->Serial > cb->Serial;
+                    ColliderEntry* first = swapped ? cb : ca;
+                    ColliderEntry* second = swapped ? ca : cb;
+                    const PairKey key{first->Serial, second->Serial};
+                    if (unmoved) {
+                        const auto last = std::lower_bound(
+                            LastTriggerTouches.begin(), LastTriggerTouches.end(), key,
+                            [](const Touch& t, const PairKey& k) { return t.Key < k; });
+                        if (last != LastTriggerTouches.end() && last->Key == key)
+                            LastKept[static_cast<std::size_t>(last - LastTriggerTouches.begin())] = 1;
+                        continue;
+                    }
+                    const float gap = ShapeGap(ShapeOf(*a, *ca), ShapeOf(*b, *cb), TriggerStay);
+                    if (gap > TriggerStay) continue;
+                    // near (above 0): a begun touch stays, a new one waits
+                    MeasuredTouches.push_back({key, first, second, gap, 0, 0});
                 }
-                const float gap = ShapeGap(ShapeOf(*a, *ca), ShapeOf(*b, *cb), TriggerStay);
-                if (gap > TriggerStay) return;
-                // near (above 0): a begun touch stays, a new one waits
-                MeasuredTouches.push_back({key, swapped ? cb : ca, swapped ? ca : cb, gap, 0, 0});
-            };
-            if (a->Sole && b->Sole) {
-                visit(a->Sole, a->SoleSerial, a->SoleLayer, b->Sole, b->SoleSerial, b->SoleLayer);
-                continue;
             }
-            for (ColliderEntry* ca : a->Children)
-                for (ColliderEntry* cb : b->Children) visit(ca, ca->Serial, ca->Layer, cb, cb->Serial, cb->Layer);
         }
         const auto byKey = [](const Touch& x, const Touch& y) { return x.Key < y.Key; };
         std::sort(MeasuredTouches.begin(), MeasuredTouches.end(), byKey);
