@@ -365,11 +365,23 @@ struct PhysicsWorld::Impl {
     };
 
     explicit Impl(PhysicsWorld& owner)
-        : Owner(owner), Dispatcher(&Configuration), World(&Dispatcher, &Broadphase, &Solver, &Configuration) {
+        : Owner(owner), Configuration(PoolSizes()), Dispatcher(&Configuration),
+          World(&Dispatcher, &Broadphase, &Solver, &Configuration) {
         World.getPairCache()->setOverlapFilterCallback(&Filter);
         World.setForceUpdateAllAabbs(false); // only awake bodies get fresh boxes (see Body::Sleeping)
         Dispatcher.setNearCallback(&NearCallback);
         ApplySettings();
+    }
+
+    // Bullet's contact manifolds and collision algorithms come from pools it zeroes up front (4,096 of
+    // each by default: 4.4 MB, a millisecond of page faults at every start). Only pairs with a
+    // dynamic body reach them here (trigger pairs never do), so a few hundred go a long way; beyond
+    // the pools Bullet takes them from the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
     }
 
     ~Impl() {
