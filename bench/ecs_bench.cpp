@@ -226,8 +226,9 @@ void Iterate3Half(benchmark::State& state) {
 }
 
 // 4. Add a tag to all 1M entities, then remove it from all. The argument is the number of filters
-// that watch the tag (0, or 2: one including it, one excluding it). The plain loop sets and clears a
-// flag per entity.
+// that watch the tag (0, or 2: one including it, one excluding it). The plain loop is the least a
+// tag set must do: a hand-written sparse set (an index per entity, a dense list; removal swaps the last
+// entry into the hole), not a flag per entity, which the compiler turns into a memset.
 void TagAddRemove(benchmark::State& state) {
     Ecs::World world;
     Populate(world, EntityCount);
@@ -242,16 +243,27 @@ void TagAddRemove(benchmark::State& state) {
         for (int e = 0; e < EntityCount; ++e) tags.Del(e);
     };
     addAndRemove(); // grows the storage once, so the timed passes show the steady state
-    std::vector<std::uint8_t> flags(EntityCount, 0);
-    Escape(flags.data());
+    std::vector<int> sparse(EntityCount, -1), dense(EntityCount, 0);
+    Escape(sparse.data());
+    Escape(dense.data());
+    int members = 0;
 
     Tally tally(state);
     for (auto _ : state) {
         tally.TimeEcs(addAndRemove);
         tally.TimePlain([&] {
-            for (int e = 0; e < EntityCount; ++e) flags[e] = 1;
+            for (int e = 0; e < EntityCount; ++e) {
+                sparse[e] = members;
+                dense[members++] = e;
+            }
             benchmark::ClobberMemory();
-            for (int e = 0; e < EntityCount; ++e) flags[e] = 0;
+            for (int e = 0; e < EntityCount; ++e) {
+                const int slot = sparse[e];
+                const int last = dense[--members];
+                dense[slot] = last;
+                sparse[last] = slot;
+                sparse[e] = -1;
+            }
             benchmark::ClobberMemory();
         });
     }

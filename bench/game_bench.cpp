@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +13,9 @@
 #include <iterator>
 #include <memory>
 #include <regex>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/lib/GameHarness.h"
 #include "app/lib/StateDump.h"
@@ -34,6 +37,8 @@
 #include "platform/ui/Screen.h"
 
 namespace {
+
+void ReportCrowd(benchmark::State& state, App::GameHarness& game);
 
 // A game booted to its start screen (or, with `play`, tapped into gameplay).
 std::unique_ptr<App::GameHarness> StartedGame(bool play) {
@@ -70,6 +75,7 @@ void RenderGameScene(benchmark::State& state, bool play) {
         renderer->Finish(); // include the rasterisation
     }
     state.counters["render_cpu_ms"] = renderer->GetFrameTimer().GetAverageMs();
+    ReportCrowd(state, *game);
 }
 
 void BM_GameSceneStartScreen(benchmark::State& state) { RenderGameScene(state, false); }
@@ -86,6 +92,7 @@ void BM_HeadlessGameFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) game->GetRuntime().Frame();
+    ReportCrowd(state, *game);
 }
 BENCHMARK(BM_HeadlessGameFrame)->Unit(benchmark::kMicrosecond);
 
@@ -114,28 +121,38 @@ void BM_Level1Simulation(benchmark::State& state) {
         state.counters["x_real_time"] = frames / 60.0 / wall;
         state.counters["bake_ms"] = bake * 1e3;
         state.counters["x_real_time_play"] = frames / 60.0 / (wall - bake);
+        ReportCrowd(state, game);
     }
 }
 BENCHMARK(BM_Level1Simulation)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A crowded level: 200 enemies (ten carrying ladders) of which many climb or stand on the wall, the
-// archer harmless and unkillable so the crowd stays, and about 50 arrows kept in flight. Counts the
-// C++ heap allocations of a frame (arrows hitting and landing, contacts beginning and ending).
+// A crowded level: `enemies` enemies (ten of them carrying ladders) of which many climb or stand on the
+// wall, the archer harmless and unkillable and the enemies unkillable too, so the crowd stays the same
+// however long the benchmark runs; about 50 arrows kept in flight. Counts the C++ heap allocations of
+// a frame (arrows hitting and landing, contacts beginning and ending).
 class Crowd {
 public:
-    Crowd() {
+    static constexpr int kLadderCarriers = 10;
+
+    explicit Crowd(int enemies) : _root(std::filesystem::temp_directory_path() /
+                                        ("rampart-bench-crowd-" + std::to_string(enemies))) {
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root);
         std::filesystem::copy(std::string(RAMPART_SOURCE_DIR) + "/content", _root / "content",
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         Replace("config/game.json", R"("PlayerDamage": 25)", R"("PlayerDamage": 0.001)");
         Replace("config/game.json", R"("PlayerHP": 100)", R"("PlayerHP": 1000000000)");
+        Replace("config/game.json", R"({"Type": "Simple", "HP": 50,)", R"({"Type": "Simple", "HP": 1000000000,)");
+        Replace("config/game.json", R"({"Type": "Ladder", "HP": 60,)", R"({"Type": "Ladder", "HP": 1000000000,)");
         const std::string level = Read("templates/levels/level_1.json");
         const std::regex waves(R"re("Waves": \[[^\]]*\])re");
+        const int carriers = std::min(enemies, kLadderCarriers);
         Write("templates/levels/level_1.json",
               std::regex_replace(level, waves,
-                                 R"("Waves": [{"EnemyTemplateRef": "templates/enemies/enemy_ladder", "SpawnCount": 10},
-                                   {"EnemyTemplateRef": "templates/enemies/enemy_simple", "SpawnCount": 190}])"));
+                                 R"("Waves": [{"EnemyTemplateRef": "templates/enemies/enemy_ladder", "SpawnCount": )" +
+                                     std::to_string(carriers) +
+                                     R"(}, {"EnemyTemplateRef": "templates/enemies/enemy_simple", "SpawnCount": )" +
+                                     std::to_string(enemies - carriers) + "}]"));
     }
     ~Crowd() {
         std::error_code ec;
@@ -151,11 +168,27 @@ private:
     void Write(const std::string& file, const std::string& text) { std::ofstream(_root / "content" / file) << text; }
     void Replace(const std::string& file, const std::string& from, const std::string& to) {
         std::string text = Read(file);
-        text.replace(text.find(from), from.size(), to);
+        const auto at = text.find(from);
+        if (at == std::string::npos) throw std::runtime_error(file + " no longer holds " + from);
+        text.replace(at, from.size(), to);
         Write(file, text);
     }
-    std::filesystem::path _root = std::filesystem::temp_directory_path() / "rampart-bench-crowd";
+    std::filesystem::path _root;
 };
+
+constexpr double SpawnGap = 0.1; // seconds between two enemies of a wave
+
+// What a game benchmark measured: the crowd it ran with, so that a changed crowd shows in the figures.
+void ReportCrowd(benchmark::State& state, App::GameHarness& game) {
+    namespace E = Modules::RP::Enemy::Components;
+    namespace S = Modules::RP::Shooting::Components;
+    Ecs::World* world = App::FindGameWorld(game.GetRuntime());
+    if (!world) return;
+    state.counters["enemies"] = world->GetPool<E::Enemy>().Count();
+    state.counters["arrows_flying"] = world->Filter<Ecs::Inc<S::Bullet>, Ecs::Exc<S::InPoolTag>>().Count();
+    if (const Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current())
+        state.counters["pairs"] = physics->GetStats().BroadphasePairs;
+}
 
 // Keeps about `arrows` arrows in flight, shot from `shootPoint` at enemies out in the field (the
 // farther half of the crowd, in turn). From above the crowd they fly their full curve; from the
@@ -202,24 +235,38 @@ void PrintProfile(App::GameHarness& game, double frames) {
     }
 }
 
-// `shootHeight`: where the arrows start (9: above the crowd, arrows in flight; 5.5: the archer's
-// shooting point on the wall top among the enemies there, an arrow storm of hits and returns).
+// This thread's CPU seconds: per-frame figures that a busy, shared machine's preemptions leave alone.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The argument is the number of enemies. Reported: the mean wall time of a frame (frame_us), the
+// median and 99th percentile of a frame's CPU time (frame_median_us, frame_p99_us), the median per
+// enemy, heap allocations per frame and the crowd. `shootHeight`: where the arrows start (9: above the crowd,
+// arrows in flight; 5.5: the archer's shooting point on the wall top among the enemies there, an arrow
+// storm of hits and returns).
 void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
     const glm::vec3 shootPoint{0.0f, shootHeight, 0.2f};
-    Crowd crowd;
+    const int count = static_cast<int>(state.range(0));
+    Crowd crowd(count);
     Engine::Log::SetTerminalEnabled(false);
     App::GameHarness game(crowd.Content());
     if (!game.Boot() || !game.TapIntoPlay()) {
         state.SkipWithError("the game could not be started");
         return;
     }
-    game.Advance(40.0); // every wave out, the crowd at and on the wall
+    // Every wave out (one enemy each 0.1 s), the crowd at and on the wall.
+    game.Advance(count * SpawnGap + 25.0);
     Ecs::World* world = App::FindGameWorld(game.GetRuntime());
     if (!world) {
         state.SkipWithError("no game world");
         return;
     }
-    for (int i = 0; i < 600; ++i) { // warm: the pools of arrows and effects at their working size
+    // Warm: the pools of arrows and effects, and the lists of touches and events, at their working
+    // size (a crowd's busiest moments come now and then: a short warm-up leaves rare growths).
+    for (int i = 0; i < 1800; ++i) {
         KeepArrowsFlying(*world, 50, shootPoint);
         game.GetRuntime().Frame();
     }
@@ -237,45 +284,68 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
             TestAllocations::Tracing = false;
         }
     }
+    namespace E = Modules::RP::Enemy::Components;
+    const int crowdBefore = world->GetPool<E::Enemy>().Count();
     std::int64_t allocations = 0;
     double frameSeconds = 0.0;
     std::int64_t shots = 0;
+    static std::vector<float> frameTimes; // every measured frame, for the median and the 99th percentile
+    frameTimes.clear();
+    frameTimes.reserve(1 << 20);
     for (auto _ : state) {
         state.PauseTiming();
         shots += KeepArrowsFlying(*world, 50, shootPoint);
         state.ResumeTiming();
         const std::int64_t before = TestAllocations::Count.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         game.GetRuntime().Frame();
+        const double cpu = ThreadCpuSeconds() - cpuStart;
         frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocations += TestAllocations::Count.load(std::memory_order_relaxed) - before;
+        if (frameTimes.size() < frameTimes.capacity()) frameTimes.push_back(static_cast<float>(cpu * 1e6));
     }
     state.counters["frame_us"] = frameSeconds * 1e6 / static_cast<double>(state.iterations());
+    if (!frameTimes.empty()) {
+        std::sort(frameTimes.begin(), frameTimes.end());
+        state.counters["frame_median_us"] = frameTimes[frameTimes.size() / 2];
+        state.counters["frame_p99_us"] = frameTimes[std::min(frameTimes.size() - 1, frameTimes.size() * 99 / 100)];
+    }
     state.counters["shots_per_frame"] = static_cast<double>(shots) / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     if (profile) PrintProfile(game, static_cast<double>(state.iterations()));
-    namespace E = Modules::RP::Enemy::Components;
     namespace I = Modules::RP::InteractionObject::Components;
-    state.counters["enemies"] = world->GetPool<E::Enemy>().Count();
+    ReportCrowd(state, game);
+    if (world->GetPool<E::Enemy>().Count() != crowdBefore || crowdBefore != count)
+        state.SkipWithError(("the crowd changed: " + std::to_string(count) + " spawned, " +
+                             std::to_string(crowdBefore) + " at the start, " +
+                             std::to_string(world->GetPool<E::Enemy>().Count()) + " at the end")
+                                .c_str());
+    if (!frameTimes.empty()) state.counters["us_per_enemy"] = frameTimes[frameTimes.size() / 2] / count;
     state.counters["climbing"] = world->GetPool<I::Climbing>().Count();
     state.counters["on_wall"] = world->GetPool<E::OnWallTag>().Count();
     state.counters["ladders"] = world->GetPool<I::Ladder>().Count();
-    state.counters["arrows_flying"] =
-        world->Filter<Ecs::Inc<Modules::RP::Shooting::Components::Bullet>,
-                      Ecs::Exc<Modules::RP::Shooting::Components::InPoolTag>>()
-            .Count();
     if (const Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current()) {
         const auto stats = physics->GetStats();
         state.counters["static"] = stats.StaticObjects;
         state.counters["kinematic"] = stats.KinematicBodies;
         state.counters["dynamic"] = stats.DynamicBodies;
-        state.counters["pairs"] = stats.BroadphasePairs;
         state.counters["manifolds"] = stats.Manifolds;
         state.counters["awake"] = stats.AwakeBodies;
     }
 }
-BENCHMARK_CAPTURE(BM_CrowdedGameFrame, ArrowsInFlight, 9.0f)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CrowdedGameFrame, PointBlank, 5.5f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CrowdedGameFrame, ArrowsInFlight, 9.0f)
+    ->ArgName("enemies")
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CrowdedGameFrame, PointBlank, 5.5f)
+    ->ArgName("enemies")
+    ->Arg(200)
+    ->Arg(800)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

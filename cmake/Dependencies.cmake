@@ -13,6 +13,15 @@ find_package(Threads REQUIRED)
 
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 
+# The SDL libraries are opened at run time (platform/sdl): their headers and definitions, no linking.
+if(NOT TARGET Rampart::SdlHeaders)
+  add_library(Rampart::SdlHeaders INTERFACE IMPORTED)
+  foreach(_sdl SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer)
+    target_include_directories(Rampart::SdlHeaders SYSTEM INTERFACE $<TARGET_PROPERTY:${_sdl},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(Rampart::SdlHeaders INTERFACE $<TARGET_PROPERTY:${_sdl},INTERFACE_COMPILE_DEFINITIONS>)
+  endforeach()
+endif()
+
 # Bullet's shipped CMake config is broken on Debian; the module that comes with CMake works.
 find_package(Bullet REQUIRED MODULE)
 if(NOT TARGET Rampart::Bullet)

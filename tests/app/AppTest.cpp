@@ -150,6 +150,34 @@ TEST(App, LevelOptionStartsAtThatLevelAsTheSavedOne) {
         EXPECT_NE(state["player"], nullptr) << "a level was spawned";
         EXPECT_EQ(state["log"], nlohmann::json::array());
     }
+// --help groups the flags by the mode they apply to: each flag sits in its mode's section.
+TEST(App, HelpListsTheFlagsByMode) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunArgs({"rampart", "--help"}), 0);
+    const std::string help = testing::internal::GetCapturedStdout();
+    const auto headless = help.find("Headless mode");
+    const auto window = help.find("Window mode");
+    const auto both = help.find("Both modes");
+    ASSERT_NE(headless, std::string::npos);
+    ASSERT_NE(window, std::string::npos);
+    ASSERT_NE(both, std::string::npos);
+    // The section a flag's line falls in: the nearest heading above it.
+    const auto sectionOf = [&](const std::string& flag) {
+        const auto at = help.find("  " + flag + " ");
+        if (at == std::string::npos) return std::string("missing");
+        std::string best = "none";
+        std::size_t bestAt = 0;
+        for (const auto& [name, heading] : {std::pair{"headless", headless}, {"window", window}, {"both", both}})
+            if (heading < at && heading >= bestAt) {
+                best = name;
+                bestAt = heading;
+            }
+        return best;
+    const std::pair<const char*, const char*> expected[] = {
+        {"--frames", "headless"},   {"--dump-state", "headless"}, {"--screenshot", "window"},
+        {"--fullscreen", "window"}, {"--seconds", "both"},        {"--script", "both"},
+        {"--data-dir", "both"},     {"--verbose", "both"},
+    for (const auto& [flag, section] : expected) EXPECT_EQ(sectionOf(flag), section) << flag;
 }
 
 } // namespace

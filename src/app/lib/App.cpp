@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -40,10 +41,21 @@ struct CommandLine {
     std::string Script;
     std::string DumpState;
     int Level = -1; // --level: start at this level index; -1: the saved one
+    bool Verbose = false;
 };
 
-// Logs go to the terminal and to rampart.log in the state directory.
-void OpenLogFile() {
+// The first line of each run in the log file: which program, when, and on which content.
+std::string LogHeader(const std::filesystem::path& content) {
+    char started[32] = "?";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (gmtime_r(&now, &utc)) std::strftime(started, sizeof started, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return std::string(Version) + " started " + started + "; content: " +
+           (content.empty() ? std::string("(none found)") : content.string());
+}
+
+// Logs go to the terminal and to rampart.log in the state directory, each run starting with a header.
+void OpenLogFile(const std::filesystem::path& content) {
     std::error_code ec;
     const auto dir = StateDirectory();
     std::filesystem::create_directories(dir, ec);
@@ -51,7 +63,7 @@ void OpenLogFile() {
         Engine::Log::Warning("cannot create the log folder " + dir.string() + ": " + ec.message());
         return;
     }
-    Engine::Log::AddFileSink((dir / "rampart.log").string());
+    Engine::Log::AddFileSink((dir / "rampart.log").string(), LogHeader(content));
 }
 
 int RunValidate(const std::string& contentOverride, const char* argv0) {
@@ -182,27 +194,41 @@ int RunWindowed(const CommandLine& cl, const char* argv0) {
 } // namespace
 
 int Run(int argc, char** argv) {
-    CLI::App app{"Rampart: defend the wall against waves of climbers."};
+    CLI::App app{"Rampart: defend the wall against waves of climbers.\n"
+                 "Plays in a window by default; --headless runs without one at a fixed time step."};
     app.set_version_flag("--version", Version);
     CommandLine cl;
-    app.add_flag("--headless", cl.Headless, "Run without a window at a fixed time step");
-    auto* frames = app.add_option("--frames", cl.Frames, "Number of frames to run headless")
-                       ->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", cl.Seconds, "Seconds of game time to run headless (60 frames a second)")
+    // --help lists the flags by the mode they apply to.
+    const std::string both = "Both modes", headless = "Headless mode (--headless)", window = "Window mode (the default)";
+    app.add_flag("--headless", cl.Headless, "Run without a window at a fixed time step (60 frames a second)")
+        ->group(headless);
+    auto* frames = app.add_option("--frames", cl.Frames, "Number of frames to run")
+                       ->check(CLI::NonNegativeNumber)
+                       ->group(headless);
+    app.add_option("--dump-state", cl.DumpState, "Write the game state as JSON to this file at the end")
+        ->group(headless);
+    app.add_option("--screenshot", cl.Screenshot, "Write the last frame to this PNG and exit (after 3 s unless --seconds)")
+        ->group(window);
+    app.add_flag("--fullscreen", cl.Fullscreen, "Start in desktop fullscreen")->group(window);
+    app.add_option("--seconds", cl.Seconds, "Seconds of game time to run, then exit")
         ->check(CLI::NonNegativeNumber)
-        ->excludes(frames);
-    app.add_option("--seed", cl.Seed, "Seed of the random source");
-    app.add_option("--data-dir", cl.DataDir, "Folder of the saved progress (default $XDG_DATA_HOME/rampart)");
-    app.add_option("--content", cl.Content, "Content folder");
-    app.add_flag("--reset-progress", cl.ResetProgress, "Delete the saved progress before starting");
-    app.add_option("--screenshot", cl.Screenshot, "Window mode: write the last frame to this PNG and exit");
-    app.add_flag("--fullscreen", cl.Fullscreen, "Window mode: start in desktop fullscreen");
-    app.add_option("--window-size", cl.WindowSize, "Window mode: the window's size as WIDTHxHEIGHT (default 540x960)");
-    app.add_option("--script", cl.Script, "Play this input script (JSON list of timed actions)");
-    app.add_option("--dump-state", cl.DumpState, "Headless: write the game state as JSON to this file at the end");
+        ->excludes(frames)
+        ->group(both);
+    app.add_option("--seed", cl.Seed, "Seed of the random source")->group(both);
+    app.add_option("--data-dir", cl.DataDir, "Folder of the saved progress (default $XDG_DATA_HOME/rampart)")
+        ->group(both);
+    app.add_option("--content", cl.Content, "Content folder")->group(both);
+    app.add_flag("--reset-progress", cl.ResetProgress, "Delete the saved progress before starting")->group(both);
+    app.add_option("--script", cl.Script, "Play this input script (JSON list of timed actions)")->group(both);
+    app.add_option("--scene", cl.Scene, "Open this scene or level of the build by name instead of the start-up scene")
+        ->group(both);
+    app.add_flag("--verbose", cl.Verbose, "Show harmless driver and sound-library messages in the terminal too")
+        ->group(both);
+    app.add_option("--window-size", cl.WindowSize, "The window's size as WIDTHxHEIGHT (default 540x960)")
+        ->group(window);
     app.add_option("--level", cl.Level, "Start at this level index (0-based), stored as the saved level")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--scene", cl.Scene, "Open this scene or level of the build by name instead of the start-up scene");
+        ->check(CLI::NonNegativeNumber)
+        ->group(both);
 
     std::string validateContent;
     CLI::App* validate = app.add_subcommand("validate", "Check all content and report every error");
@@ -216,7 +242,8 @@ int Run(int argc, char** argv) {
     }
 
     if (*validate) return RunValidate(validateContent, argv[0]);
-    OpenLogFile();
+    Engine::Log::SetVerbose(cl.Verbose);
+    OpenLogFile(FindContentRoot(cl.Content, argv[0]));
     if (cl.Headless) {
         if (!cl.Screenshot.empty() || cl.Fullscreen || !cl.WindowSize.empty()) {
             std::fprintf(stderr, "rampart: --screenshot, --fullscreen and --window-size need the window (drop --headless)\n");

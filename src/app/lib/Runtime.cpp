@@ -91,6 +91,9 @@ bool Runtime::Boot() {
         layerErrors.Log();
     _navigation = std::make_unique<Engine::NavDriver>(_loop);
     _navBackend = std::make_unique<Engine::RecastNavBackend>();
+    // Navigation is baked once per level content and loaded from beside the save after that.
+    if (!_options.InMemoryStore)
+        _navBackend->SetBakeFolder(Engine::ResolveDataDirectory(_options.DataDirectory.string()) / "navigation");
     Engine::Navigation::SetBackend(_navBackend.get());
     _input.AttachTo(_loop);
     _ui = std::make_unique<Engine::UiSystem>(_scenes);

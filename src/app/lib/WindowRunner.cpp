@@ -1,6 +1,6 @@
 #include "app/lib/WindowRunner.h"
 
-#include <SDL.h>
+#include "platform/sdl/SdlLibraries.h"
 
 #include <chrono>
 #include <cstdio>
@@ -67,9 +67,14 @@ public:
         : _runtime(runtime), _window(window), _renderer(renderer), _audio(audio) {
         // Game code's screenshots go where F12's go, under the name it asks for.
         Engine::ScreenCapture::SetHandler([this](const std::string& fileName) { _requestedShot = fileName; });
+        // Shortcuts are read from the input's key presses, so a script's `key` actions reach them as
+        // the keyboard's do.
+        _shortcuts = _runtime.GetInput().AddListener([this](const Engine::Input& input) { OnShortcutKeys(input); });
     }
     ~WindowSession() {
         Engine::ScreenCapture::SetHandler({});
+        _runtime.GetInput().RemoveListener(_shortcuts);
+        HideNote();
         HideOverlay();
     }
 
@@ -82,6 +87,9 @@ public:
             PollEvents();
             if (_quit) break;
             if (Engine::Application::TakePauseRequest()) SetPaused(true);
+            if (_note.Get() && frameStart >= _noteUntil) HideNote();
+            // Without a window manager a size change may come with no event: the sizes follow anyway.
+            if (_window.GetSize() != _size || _window.GetDrawableSize() != _drawable) UpdateSizes();
             const double delta = std::chrono::duration<double>(frameStart - last).count();
             last = frameStart;
             if (!_paused) {
@@ -91,9 +99,12 @@ public:
             _renderer.Render(_runtime.GetScenes());
             const bool stop = options.Seconds && gameTime >= *options.Seconds;
             if (_screenshotRequested || (stop && !options.ScreenshotPath.empty())) {
+                const bool requested = _screenshotRequested;
                 const auto path = stop && !options.ScreenshotPath.empty() ? options.ScreenshotPath : NextScreenshotPath();
-                if (!SaveFrame(path) && stop) return 1;
+                const bool saved = SaveFrame(path);
+                if (!saved && stop) return 1;
                 _screenshotRequested = false;
+                if (requested) ShowNote(saved ? "Screenshot saved: " + path.filename().string() : "Screenshot failed");
             }
             if (!_requestedShot.empty()) {
                 SaveFrame(ScreenshotFolder() / _requestedShot);
@@ -112,6 +123,8 @@ public:
 private:
     void UpdateSizes() {
         const glm::ivec2 size = _window.GetSize();
+        _size = size;
+        _drawable = _window.GetDrawableSize();
         Engine::Screen::SetSize(glm::vec2(size));
         if (Engine::Camera* camera = Engine::Camera::Main()) camera->SetViewportSize(size.x, size.y);
     }
@@ -119,7 +132,7 @@ private:
     void SetPaused(bool paused) {
         if (_paused == paused) return;
         _paused = paused;
-        SDL_SetWindowTitle(_window.GetSdlWindow(), paused ? "Rampart (paused: tap, Esc or P resumes)" : "Rampart");
+        Engine::Sdl().SDL_SetWindowTitle(_window.GetSdlWindow(), paused ? "Rampart (paused: tap, Esc or P resumes)" : "Rampart");
         if (paused) _runtime.GetInput().ReleaseAll();
         _audio.SetPaused(paused);
         if (paused) ShowOverlay();
@@ -141,6 +154,45 @@ private:
         AddLabel(root, "Hint", "Tap, Esc or P to resume", 56.0f, -80.0f);
         _overlay = &root;
     }
+    // A short note at the foot of the screen (mute, screenshot) that goes by itself after a while.
+    void ShowNote(const std::string& content) {
+        HideNote();
+        Engine::SceneManager& scenes = _runtime.GetScenes();
+        Engine::SceneObject& root = scenes.CreateObject("ShortcutNote", scenes.GetPersistentScene());
+        root.AddComponent<Engine::Canvas>().SortOrder = 1001;
+        auto& back = scenes.CreateObject("Back", &root);
+        auto& rect = back.AddComponent<Engine::RectTransform>();
+        rect.AnchorMin = rect.AnchorMax = {0.5f, 0.0f};
+        rect.SizeDelta = {900.0f, 110.0f};
+        rect.AnchoredPosition = {0.0f, 160.0f};
+        back.AddComponent<Engine::Image>().Color = {0.0f, 0.0f, 0.0f, 0.7f};
+        AddLabel(back, "Text", content.c_str(), 52.0f, 0.0f);
+        _note = &root;
+        _noteUntil = Clock::now() + std::chrono::milliseconds(1800);
+    }
+    void HideNote() {
+        if (Engine::SceneObject* note = _note.Get()) _runtime.GetScenes().DestroyImmediate(*note);
+        _note = nullptr;
+    }
+    void ToggleMute() {
+        Engine::Audio::ToggleMuted();
+        ShowNote(Engine::Audio::IsMuted() ? "Sound off (M)" : "Sound on (M)");
+    }
+    void ToggleFullscreen() {
+        _window.ToggleFullscreen();
+        UpdateSizes();
+    }
+
+    // The desktop shortcuts as the input saw them this frame (keyboard or script).
+    void OnShortcutKeys(const Engine::Input& input) {
+        using Engine::Key;
+        if (input.KeyPressedThisFrame(Key::F11) || (input.IsKeyHeld(Key::Alt) && input.KeyPressedThisFrame(Key::Enter)))
+            ToggleFullscreen();
+        if (input.KeyPressedThisFrame(Key::M)) ToggleMute();
+        if (input.KeyPressedThisFrame(Key::F12)) _screenshotRequested = true;
+        if (input.KeyPressedThisFrame(Key::Escape) || input.KeyPressedThisFrame(Key::P)) SetPaused(!_paused);
+    }
+
     void HideOverlay() {
         if (Engine::SceneObject* overlay = _overlay.Get()) _runtime.GetScenes().DestroyImmediate(*overlay);
         _overlay = nullptr;
@@ -165,7 +217,7 @@ private:
     void PollEvents() {
         SDL_Event e;
         const glm::vec2 size = glm::vec2(_window.GetSize());
-        while (SDL_PollEvent(&e)) {
+        while (Engine::Sdl().SDL_PollEvent(&e)) {
             switch (e.type) {
             case SDL_QUIT: _quit = true; break;
             case SDL_WINDOWEVENT:
@@ -198,27 +250,18 @@ private:
         }
     }
 
+    // Playing, every key goes to the input (the shortcuts are read from there, see OnShortcutKeys);
+    // paused, the game's input stands still, so the shortcuts are taken here.
     void OnKeyDown(const SDL_Keysym& sym) {
-        const bool alt = (sym.mod & KMOD_ALT) != 0;
-        if (sym.sym == SDLK_F11 || (alt && sym.sym == SDLK_RETURN)) {
-            _window.ToggleFullscreen();
-            UpdateSizes();
-            return;
-        }
-        if (sym.sym == SDLK_ESCAPE || sym.sym == SDLK_p) {
-            SetPaused(!_paused);
-            return;
-        }
-        if (sym.sym == SDLK_m) {
-            Engine::Audio::ToggleMuted();
-            return;
-        }
-        if (sym.sym == SDLK_F12) {
-            _screenshotRequested = true;
-            return;
-        }
-        if (!_paused)
+        if (!_paused) {
             if (auto key = MapKey(sym.sym)) _runtime.GetInput().Push(Engine::InputEvent::KeyDown(*key));
+            return;
+        }
+        const bool alt = (sym.mod & KMOD_ALT) != 0;
+        if (sym.sym == SDLK_F11 || (alt && sym.sym == SDLK_RETURN)) ToggleFullscreen();
+        else if (sym.sym == SDLK_ESCAPE || sym.sym == SDLK_p) SetPaused(false);
+        else if (sym.sym == SDLK_m) ToggleMute();
+        else if (sym.sym == SDLK_F12) _screenshotRequested = true;
     }
 
     std::filesystem::path ScreenshotFolder() const {
@@ -251,6 +294,10 @@ private:
     Engine::Renderer& _renderer;
     Engine::IAudioBackend& _audio;
     Engine::Ref<Engine::SceneObject> _overlay;
+    Engine::Ref<Engine::SceneObject> _note;
+    Clock::time_point _noteUntil{};
+    int _shortcuts = 0; // the input listener id
+    glm::ivec2 _size{0, 0}, _drawable{0, 0}; // as last applied to the screen and the camera
     std::vector<uint8_t> _pixels;
     bool _quit = false;
     bool _paused = false;
@@ -261,9 +308,13 @@ private:
 } // namespace
 
 int RunWindow(Runtime& runtime, const WindowOptions& options) {
+    if (std::string missing; !Engine::SdlLibraries::Load(missing)) {
+        std::fprintf(stderr, "rampart: cannot open a window: %s; run with --headless\n", missing.c_str());
+        return 1;
+    }
     // The mouse produces the same finger events as a phone; real touches do not double as a mouse.
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    Engine::Sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    Engine::Sdl().SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     Engine::WindowSettings settings;
     settings.Fullscreen = options.Fullscreen;
     settings.Width = options.Width;

@@ -1,7 +1,6 @@
 #include "platform/audio/SdlMixerAudioBackend.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/sdl/SdlLibraries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,21 +25,23 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& er
         error = "an SDL_mixer audio backend is already open";
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("SDL audio could not start: ") + SDL_GetError();
+    if (!SdlLibraries::Load(error)) return nullptr;
+    SdlLibraries::RouteAlsaMessages();
+    if (Engine::Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("SDL audio could not start: ") + Engine::Sdl().SDL_GetError();
         return nullptr;
     }
     // No changes allowed: SDL converts to whatever the hardware wants, so chunks stay mono 16-bit.
-    if (Mix_OpenAudioDevice(SampleRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
-        error = std::string("the audio device could not be opened: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Engine::Sdl().Mix_OpenAudioDevice(SampleRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
+        error = std::string("the audio device could not be opened: ") + Engine::Sdl().Mix_GetError();
+        Engine::Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     s_open = true;
     std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());
-    backend->_channelCount = Mix_AllocateChannels(InitialChannels);
+    backend->_channelCount = Engine::Sdl().Mix_AllocateChannels(InitialChannels);
     for (int i = 0; i < backend->_channelCount; ++i) backend->_free.insert(i);
-    Mix_MasterVolume(MIX_MAX_VOLUME);
+    Engine::Sdl().Mix_MasterVolume(MIX_MAX_VOLUME);
     return backend;
 }
 
@@ -52,11 +53,11 @@ std::unique_ptr<IAudioBackend> SdlMixerAudioBackend::OpenOrSilent() {
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
-    Mix_HaltChannel(-1);
+    Engine::Sdl().Mix_HaltChannel(-1);
     for (auto& [key, sound] : _sounds)
-        if (sound.Chunk) Mix_FreeChunk(sound.Chunk);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (sound.Chunk) Engine::Sdl().Mix_FreeChunk(sound.Chunk);
+    Engine::Sdl().Mix_CloseAudio();
+    Engine::Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s_open = false;
 }
 
@@ -77,15 +78,15 @@ Mix_Chunk* SdlMixerAudioBackend::SoundFor(const PlaySettings& settings) {
     if (samples.empty()) return nullptr;
     sound.Data.resize(samples.size() * sizeof(int16_t));
     std::memcpy(sound.Data.data(), samples.data(), sound.Data.size());
-    sound.Chunk = Mix_QuickLoad_RAW(sound.Data.data(), static_cast<Uint32>(sound.Data.size()));
+    sound.Chunk = Engine::Sdl().Mix_QuickLoad_RAW(sound.Data.data(), static_cast<Uint32>(sound.Data.size()));
     if (!sound.Chunk)
-        Log::Warning("AudioClip '" + clip->Name + "': the mixer refused its sound: " + Mix_GetError());
+        Log::Warning("AudioClip '" + clip->Name + "': the mixer refused its sound: " + Engine::Sdl().Mix_GetError());
     return sound.Chunk;
 }
 
 int SdlMixerAudioBackend::TakeChannel() {
     if (_free.empty()) {
-        const int grown = Mix_AllocateChannels(std::max(InitialChannels, _channelCount * 2));
+        const int grown = Engine::Sdl().Mix_AllocateChannels(std::max(InitialChannels, _channelCount * 2));
         for (int i = _channelCount; i < grown; ++i) _free.insert(i);
         _channelCount = grown;
     }
@@ -96,16 +97,16 @@ int SdlMixerAudioBackend::TakeChannel() {
 }
 
 void SdlMixerAudioBackend::FreeChannel(int channel) {
-    Mix_HaltChannel(channel);
+    Engine::Sdl().Mix_HaltChannel(channel);
     _free.insert(channel);
 }
 
 void SdlMixerAudioBackend::Start(int channel, Mix_Chunk* chunk, const PlaySettings& settings, bool loop) {
-    Mix_HaltChannel(channel);
+    Engine::Sdl().Mix_HaltChannel(channel);
     if (!chunk) return;
     const float volume = settings.Mute ? 0.0f : std::clamp(settings.Volume, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
-    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    Engine::Sdl().Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    Engine::Sdl().Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
 }
 
 void SdlMixerAudioBackend::Play(ObjectId source, const PlaySettings& settings) {
@@ -136,7 +137,7 @@ void SdlMixerAudioBackend::Stop(ObjectId source) {
     _books.Stop(source);
     auto it = _sources.find(Key(source));
     if (it == _sources.end()) return;
-    if (it->second.Main >= 0) Mix_HaltChannel(it->second.Main);
+    if (it->second.Main >= 0) Engine::Sdl().Mix_HaltChannel(it->second.Main);
     StopOneShots(it->second);
 }
 
@@ -163,23 +164,23 @@ int SdlMixerAudioBackend::GetChannel(ObjectId source) const {
 }
 
 void SdlMixerAudioBackend::SetPaused(bool paused) {
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused) Engine::Sdl().Mix_Pause(-1);
+    else Engine::Sdl().Mix_Resume(-1);
 }
 
 void SdlMixerAudioBackend::SetMuted(bool muted) {
     _books.SetMuted(muted);
-    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    Engine::Sdl().Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void SdlMixerAudioBackend::Advance(double seconds) {
     _books.Advance(seconds);
     for (auto& [key, channels] : _sources) {
         const ObjectId source{static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)};
-        if (channels.Main >= 0 && !_books.IsPlaying(source)) Mix_HaltChannel(channels.Main);
+        if (channels.Main >= 0 && !_books.IsPlaying(source)) Engine::Sdl().Mix_HaltChannel(channels.Main);
         // One-shots give their channel back once the mixer has played them out.
         std::erase_if(channels.OneShots, [this](int channel) {
-            if (Mix_Playing(channel)) return false;
+            if (Engine::Sdl().Mix_Playing(channel)) return false;
             _free.insert(channel);
             return true;
         });

@@ -9,8 +9,15 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/nav/NavMeshAgent.h"
@@ -211,6 +218,111 @@ private:
     std::vector<Entry> _entries;
 };
 
+// Bakes kept on disk, one file per bake named by a hash of its key, so a fresh process loads what an
+// earlier one baked. A file holds a tag, the whole key (compared on loading: a hash collision or a
+// file of another version is never taken), the Detour data and its checksum. A file that is unreadable, damaged or
+// of another key is baked over; a folder that cannot be written only costs the next run a bake.
+class BakeFiles {
+public:
+    static constexpr char kTag[8] = {'R', 'M', 'P', 'N', 'A', 'V', '0', '1'};
+    static constexpr std::size_t kMaxFiles = 64; // beyond that the oldest files go
+
+    static std::uint64_t Hash(const unsigned char* bytes, std::size_t size) {
+        std::uint64_t hash = 1469598103934665603ull; // FNV-1a
+        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+        return hash;
+    }
+
+    static std::filesystem::path FileFor(const std::filesystem::path& folder, const std::string& key) {
+        const std::uint64_t hash = Hash(reinterpret_cast<const unsigned char*>(key.data()), key.size());
+        char name[32];
+        std::snprintf(name, sizeof name, "%016llx.nav", static_cast<unsigned long long>(hash));
+        return folder / name;
+    }
+
+    // The stored data of `key` from `folder`; false when there is none that matches.
+    static bool Read(const std::filesystem::path& folder, const std::string& key, std::vector<unsigned char>& data,
+                     int& polygons) {
+        std::ifstream in(FileFor(folder, key), std::ios::binary);
+        if (!in) return false;
+        char tag[sizeof kTag];
+        std::uint64_t keySize = 0, dataSize = 0, checksum = 0;
+        std::int32_t storedPolygons = 0;
+        if (!in.read(tag, sizeof tag) || std::memcmp(tag, kTag, sizeof tag) != 0) return false;
+        if (!in.read(reinterpret_cast<char*>(&keySize), sizeof keySize) || keySize != key.size()) return false;
+        std::string storedKey(key.size(), '\0');
+        if (!in.read(storedKey.data(), static_cast<std::streamsize>(storedKey.size())) || storedKey != key) return false;
+        if (!in.read(reinterpret_cast<char*>(&storedPolygons), sizeof storedPolygons) || storedPolygons <= 0)
+            return false;
+        if (!in.read(reinterpret_cast<char*>(&dataSize), sizeof dataSize) || dataSize == 0 ||
+            dataSize > (std::uint64_t{1} << 30))
+            return false;
+        data.resize(static_cast<std::size_t>(dataSize));
+        if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(dataSize))) return false;
+        // Detour checks little of what it is given: damaged data must never reach it.
+        if (!in.read(reinterpret_cast<char*>(&checksum), sizeof checksum) || checksum != Hash(data.data(), data.size()))
+            return false;
+        if (in.peek() != std::char_traits<char>::eof()) return false; // trailing bytes: not ours
+        polygons = storedPolygons;
+        return true;
+    }
+
+    // Writes a bake (to a temporary file, then renamed into place); false with `error` when it cannot.
+    static bool Write(const std::filesystem::path& folder, const std::string& key, const unsigned char* data, int size,
+                      int polygons, std::string& error) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            error = "cannot create " + folder.string() + ": " + ec.message();
+            return false;
+        }
+        const std::filesystem::path file = FileFor(folder, key);
+        std::filesystem::path temporary = file;
+        temporary += ".tmp" + std::to_string(static_cast<long long>(getpid()));
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            const std::uint64_t keySize = key.size(), dataSize = static_cast<std::uint64_t>(size);
+            const std::int32_t storedPolygons = polygons;
+            out.write(kTag, sizeof kTag);
+            out.write(reinterpret_cast<const char*>(&keySize), sizeof keySize);
+            out.write(key.data(), static_cast<std::streamsize>(key.size()));
+            out.write(reinterpret_cast<const char*>(&storedPolygons), sizeof storedPolygons);
+            out.write(reinterpret_cast<const char*>(&dataSize), sizeof dataSize);
+            out.write(reinterpret_cast<const char*>(data), size);
+            const std::uint64_t checksum = Hash(data, static_cast<std::size_t>(size));
+            out.write(reinterpret_cast<const char*>(&checksum), sizeof checksum);
+            out.close();
+            if (!out) {
+                std::filesystem::remove(temporary, ec);
+                error = "cannot write " + temporary.string();
+                return false;
+            }
+        }
+        std::filesystem::rename(temporary, file, ec);
+        if (ec) {
+            std::filesystem::remove(temporary, ec);
+            error = "cannot write " + file.string() + ": " + ec.message();
+            return false;
+        }
+        Trim(folder);
+        return true;
+    }
+
+private:
+    // Keeps at most kMaxFiles bakes, dropping the least recently written.
+    static void Trim(const std::filesystem::path& folder) {
+        std::error_code ec;
+        std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            if (entry.path().extension() != ".nav") continue;
+            files.emplace_back(entry.last_write_time(ec), entry.path());
+        }
+        if (files.size() <= kMaxFiles) return;
+        std::sort(files.begin(), files.end());
+        for (std::size_t i = 0; i + kMaxFiles < files.size(); ++i) std::filesystem::remove(files[i].second, ec);
+    }
+};
+
 // A Detour mesh and query over a copy of baked data; nullptr (logged by the caller) on failure.
 std::unique_ptr<Baked> MeshFrom(NavMeshSurface& surface, const unsigned char* bytes, int size, int polygons,
                                 const char*& failure) {
@@ -254,9 +366,18 @@ struct RecastNavBackend::Impl {
         glm::vec3 Left{0.0f};            // where the agent was left after the last update
         std::vector<glm::vec3> Corners;  // from Left on
     };
+    // The polygon an agent was left on, as Detour's corridor keeps it: while the agent stands where
+    // it was left and the meshes hold, it needs no search for the mesh under it.
+    struct Standing {
+        Baked* Surface = nullptr;
+        dtPolyRef Poly = 0;
+        uint64_t Meshes = 0;
+        glm::vec3 At{0.0f};
+    };
     struct AgentEntry {
         NavMeshAgent* Agent = nullptr;
         Path Planned;
+        Standing Stood;
     };
 
     std::vector<std::unique_ptr<Baked>> Surfaces; // in the order they were first baked
@@ -265,6 +386,10 @@ struct RecastNavBackend::Impl {
     bool ObstaclesChanged = false;
     uint64_t MeshRevision = 0; // changes whenever a mesh is baked or removed
     int Plans = 0;             // paths planned by updates (diagnostics, tests)
+    int Searches = 0;          // searches for the mesh around a point (diagnostics, tests)
+    std::filesystem::path BakeFolder; // bakes kept on disk here (empty: none)
+    bool BakeFolderFailed = false;    // writing there failed (reported once)
+    int StoredLoads = 0;              // bakes loaded from BakeFolder
     std::vector<glm::vec3> Corners; // scratch for an update's path
     dtQueryFilter Filter;
 
@@ -300,6 +425,7 @@ struct RecastNavBackend::Impl {
     }
 
     bool LocateWithin(glm::vec3 point, glm::vec3 extents, Located& found) {
+        ++Searches;
         float best = 0.0f;
         bool any = false;
         for (auto& baked : Surfaces) {
@@ -318,6 +444,28 @@ struct RecastNavBackend::Impl {
             found = {baked.get(), poly, at};
         }
         return any;
+    }
+
+    // Walks from `from` towards `to` along from's surface (the corridor step: constrained to the mesh
+    // across polygon edges); `to` becomes the point reached at the mesh's height there, `reached` its
+    // polygon. False when the walk or the height fails.
+    bool MoveAlong(const Located& from, glm::vec3& to, dtPolyRef& reached) {
+        constexpr int kMaxVisited = 16;
+        dtNavMeshQuery& query = *from.Surface->Query;
+        const float start[3] = {from.Point.x, from.Point.y, from.Point.z};
+        const float end[3] = {to.x, to.y, to.z};
+        float result[3];
+        dtPolyRef visited[kMaxVisited];
+        int visitedCount = 0;
+        if (dtStatusFailed(query.moveAlongSurface(from.Poly, start, end, &Filter, result, visited, &visitedCount,
+                                                  kMaxVisited)) ||
+            visitedCount == 0)
+            return false;
+        float height = 0.0f;
+        if (dtStatusFailed(query.getPolyHeight(visited[visitedCount - 1], result, &height))) return false;
+        to = glm::vec3(result[0], height, result[2]);
+        reached = visited[visitedCount - 1];
+        return true;
     }
 
     // The corners of the path from `from` towards `to` on from's surface; false when there is none.
@@ -458,6 +606,20 @@ std::unique_ptr<Baked> RecastNavBackend::Impl::Bake(NavMeshSurface& surface) {
         if (!baked) return failed(failure);
         return baked;
     }
+    if (!BakeFolder.empty()) {
+        std::vector<unsigned char> stored;
+        if (BakeFiles::Read(BakeFolder, key, stored, storedPolygons)) {
+            const char* failure = nullptr;
+            if (std::unique_ptr<Baked> baked =
+                    MeshFrom(surface, stored.data(), static_cast<int>(stored.size()), storedPolygons, failure)) {
+                ++StoredLoads;
+                BakeCache::Instance().Store(std::move(key), stored.data(), static_cast<int>(stored.size()),
+                                            storedPolygons);
+                return baked;
+            }
+            // Detour refused it (damaged): baked again below, and written over.
+        }
+    }
     // Fresh work from here on: timed for the diagnostics.
     struct Timer {
         std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
@@ -570,6 +732,13 @@ std::unique_ptr<Baked> RecastNavBackend::Impl::Bake(NavMeshSurface& surface) {
     if (!baked->Query || dtStatusFailed(baked->Query->init(baked->Mesh, 2048)))
         return failed("the Detour query");
     baked->Polygons = parts.Polys->npolys;
+    if (!BakeFolder.empty()) {
+        std::string error;
+        if (!BakeFiles::Write(BakeFolder, key, data, dataSize, baked->Polygons, error) && !BakeFolderFailed) {
+            BakeFolderFailed = true; // once: every later bake would say the same
+            Log::Warning("navigation bakes are not kept on disk (" + error + "); the next run bakes again");
+        }
+    }
     BakeCache::Instance().Store(std::move(key), data, dataSize, baked->Polygons);
     return baked;
 }
@@ -616,7 +785,7 @@ void RecastNavBackend::AddAgent(NavMeshAgent& agent) {
     if (Impl::AgentEntry* entry = _impl->EntryOf(agent)) {
         entry->Planned.Valid = false;
     } else {
-        _impl->Agents.push_back({&agent, {}});
+        _impl->Agents.push_back({&agent, {}, {}});
     }
     if (_impl->ObstaclesChanged) _impl->RebakeAll();
     NavAgentState& state = StateOf(agent);
@@ -711,15 +880,24 @@ void RecastNavBackend::Update(float dt) {
         const bool keep = planned.Valid && planned.Meshes == _impl->MeshRevision && planned.Left == here &&
                           planned.Destination == state.Destination;
         planned.Valid = false;
+        Impl::Standing& stood = entry.Stood;
+        const bool standing = stood.Poly != 0 && stood.Meshes == _impl->MeshRevision && stood.At == here;
         Located from;
-        if (!_impl->Locate(here, kAgentSearch, from)) {
+        if (standing) from = {stood.Surface, stood.Poly, here};
+        stood.Poly = 0;
+        if (!standing && !_impl->Locate(here, kAgentSearch, from)) {
             state.OnNavMesh = false;
             state.RemainingDistance = 0.0f;
             continue;
         }
         state.OnNavMesh = true;
         const glm::vec3 start = from.Point;
-        transform.SetPosition(start);
+        if (!standing) transform.SetPosition(start);
+        // Where the agent is left this update, on `poly`.
+        const auto stand = [&](dtPolyRef poly) {
+            stood = {from.Surface, poly, _impl->MeshRevision, transform.GetPosition()};
+        };
+        stand(from.Poly);
         state.RemainingDistance = 0.0f;
         if (!state.HasPath) continue;
 
@@ -774,10 +952,18 @@ void RecastNavBackend::Update(float dt) {
                 budget = 0.0f;
             }
         }
-        // Back onto the mesh (the step may cut a rounding error past an edge).
-        Located landed;
-        if (_impl->Locate(position, kAgentSearch, landed)) position = landed.Point;
+        // Along the surface from the polygon it stood on to the one it reaches, and onto its height
+        // there (the step may cut a rounding error past an edge); a search only when that fails.
+        dtPolyRef reached = 0;
+        if (!_impl->MoveAlong(from, position, reached)) {
+            Located landed;
+            if (_impl->Locate(position, kAgentSearch, landed)) {
+                position = landed.Point;
+                reached = landed.Surface == from.Surface ? landed.Poly : 0;
+            }
+        }
         transform.SetPosition(position);
+        if (reached) stand(reached);
         const glm::vec3 moved = position - start;
         state.Velocity = moved / dt;
         state.RemainingDistance = std::max(length - travel, 0.0f);
@@ -789,6 +975,19 @@ void RecastNavBackend::Update(float dt) {
 
 int RecastNavBackend::GetPlanCount() const {
     return _impl->Plans;
+}
+
+void RecastNavBackend::SetBakeFolder(std::filesystem::path folder) {
+    _impl->BakeFolder = std::move(folder);
+    _impl->BakeFolderFailed = false;
+}
+
+int RecastNavBackend::GetStoredBakeLoads() const {
+    return _impl->StoredLoads;
+}
+
+int RecastNavBackend::GetSearchCount() const {
+    return _impl->Searches;
 }
 
 bool RecastNavBackend::FindClosestPoint(glm::vec3 point, glm::vec3 halfExtents, glm::vec3& closest) {

@@ -8,8 +8,8 @@
 // inside it.
 // Agents: an enabled agent is placed on the nearest mesh within 2 m sideways and 4 m up or down of its
 // object (the object is moved onto the mesh); with none it reports IsOnNavMesh false and stays put.
-// Each update it walks its path at Speed, stops StoppingDistance short, and is put back onto the mesh
-// after the move. The path is planned again only when the destination was set, the meshes were baked
+// Each update it walks its path at Speed, stops StoppingDistance short, and is moved along the mesh
+// from the polygon it stood on (no search for the mesh while nothing else moved it). The path is planned again only when the destination was set, the meshes were baked
 // or the agent was moved by anything but its own walk; otherwise it goes on along the corners left. A destination off the mesh but within 5 m
 // sideways and 4 m up or down becomes the closest point on the mesh; a destination in a part of the
 // mesh the agent cannot reach becomes the closest reachable point (GetDestination reports the point the
@@ -19,6 +19,7 @@
 // no local avoidance), whatever their Carve flag; no acceleration or turning speed; agents do not avoid
 // each other; a moved obstacle counts only at the next bake; a bake again after obstacles change that
 // fails (logged) leaves that surface without a mesh until its next BuildNavMesh. Main thread only.
+#include <filesystem>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -51,6 +52,15 @@ public:
     int GetPolygonCount(const NavMeshSurface& surface) const;
     // Paths planned by updates so far (diagnostics, tests).
     int GetPlanCount() const;
+    // Searches for the mesh around a point so far (diagnostics, tests): an agent left where it stood
+    // keeps its polygon and walks on from it without one.
+    int GetSearchCount() const;
+
+    // Keeps bakes in `folder` too (created when needed), so that a later process loads them instead of
+    // baking again; a stored bake is taken only for exactly the same key. Empty: memory only.
+    void SetBakeFolder(std::filesystem::path folder);
+    // Bakes this backend loaded from its folder (diagnostics, tests).
+    int GetStoredBakeLoads() const;
 
     // Bakes are kept, process-wide, by everything that went into them, and baking the same again takes
     // the kept result. Clearing makes the next bakes fresh (benchmarks of a first run).

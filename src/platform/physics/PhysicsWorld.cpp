@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <string>
@@ -292,6 +293,13 @@ struct PhysicsWorld::Impl {
         PairState State;
     };
 
+    // A touch that ends as a collider leaves: the other side, and its joining order.
+    struct Leaving {
+        Ref<Collider> Other;
+        uint64_t OtherSerial = 0;
+    };
+    using ExitScratch = std::vector<Leaving>;
+
     // The tracked pair with this key, or nullptr.
     PairState* FindPair(const PairKey& key) {
         const auto it = std::lower_bound(Pairs.begin(), Pairs.end(), key,
@@ -357,11 +365,23 @@ struct PhysicsWorld::Impl {
     };
 
     explicit Impl(PhysicsWorld& owner)
-        : Owner(owner), Dispatcher(&Configuration), World(&Dispatcher, &Broadphase, &Solver, &Configuration) {
+        : Owner(owner), Configuration(PoolSizes()), Dispatcher(&Configuration),
+          World(&Dispatcher, &Broadphase, &Solver, &Configuration) {
         World.getPairCache()->setOverlapFilterCallback(&Filter);
         World.setForceUpdateAllAabbs(false); // only awake bodies get fresh boxes (see Body::Sleeping)
         Dispatcher.setNearCallback(&NearCallback);
         ApplySettings();
+    }
+
+    // Bullet's contact manifolds and collision algorithms come from pools it zeroes up front (4,096 of
+    // each by default: 4.4 MB, a millisecond of page faults at every start). Only pairs with a
+    // dynamic body reach them here (trigger pairs never do), so a few hundred go a long way; beyond
+    // the pools Bullet takes them from the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
     }
 
     ~Impl() {
@@ -420,23 +440,17 @@ struct PhysicsWorld::Impl {
 
         // Touches that end now: the entered trigger pairs, and exits found by the last step but not yet
         // delivered. Enters not yet delivered are dropped.
-        struct Leaving {
-            Ref<Collider> Other;
-            uint64_t OtherSerial;
-        };
-        // The usual few fit on the stack; deliveries may nest, so no shared scratch. Enemies stacked on
-        // one ladder put an arrow inside a dozen or more of their triggers at once.
-        std::array<Leaving, 32> inlineExits;
-        std::vector<Leaving> spilled;
-        std::size_t exitCount = 0;
+        // Deliveries may nest (a callback switches off another collider), so each nesting depth has its
+        // own list, kept with its capacity: however many touches end, no allocation once warm.
+        ExitScratch& scratch = ExitScratchAt(RemovalDepth);
+        struct DepthScope {
+            int& Depth;
+            explicit DepthScope(int& depth) : Depth(depth) { ++Depth; }
+            ~DepthScope() { --Depth; }
+        } depthScope(RemovalDepth);
+        scratch.clear();
         const auto leave = [&](const Ref<Collider>& other, uint64_t otherSerial) {
-            if (exitCount < inlineExits.size()) {
-                inlineExits[exitCount++] = {other, otherSerial};
-                return;
-            }
-            if (spilled.empty()) spilled.assign(inlineExits.begin(), inlineExits.end());
-            spilled.push_back({other, otherSerial});
-            ++exitCount;
+            scratch.push_back({other, otherSerial});
         };
         const auto gone = std::remove_if(Pairs.begin(), Pairs.end(), [&](const PairRecord& pair) {
             if (!involves(pair.Key)) return false;
@@ -471,14 +485,11 @@ struct PhysicsWorld::Impl {
         }
         Colliders.erase(it);
 
-        if (!notify || exitCount == 0) return;
-        Leaving* exitsBegin = spilled.empty() ? inlineExits.data() : spilled.data();
-        const std::span<Leaving> exits(exitsBegin, exitCount);
-        // In the other sides' joining order (an insertion sort: few entries, and no buffer to allocate).
-        for (std::size_t i = 1; i < exits.size(); ++i) {
-            for (std::size_t j = i; j > 0 && exits[j].OtherSerial < exits[j - 1].OtherSerial; --j)
-                std::swap(exits[j], exits[j - 1]);
-        }
+        if (!notify || scratch.empty()) return;
+        ExitScratch& exits = scratch;
+        // In the other sides' joining order (std::sort without a buffer to allocate).
+        std::sort(exits.begin(), exits.end(),
+                  [](const Leaving& x, const Leaving& y) { return x.OtherSerial < y.OtherSerial; });
         // The leaving collider's own object hears too when only the collider was switched off.
         const SceneObject& object = collider.GetSceneObject();
         const bool selfToo =
@@ -492,6 +503,12 @@ struct PhysicsWorld::Impl {
             if (selfToo && serial > leaving.OtherSerial && leaving.Other.IsAlive())
                 DeliverTrigger(collider, *other, false);
         }
+    }
+
+    // One list of ending touches per nesting depth of RemoveCollider (see there).
+    ExitScratch& ExitScratchAt(int depth) {
+        while (static_cast<int>(ExitScratches.size()) <= depth) ExitScratches.emplace_back();
+        return ExitScratches[static_cast<std::size_t>(depth)];
     }
 
     void AddRigidbody(Rigidbody& body) {
@@ -975,6 +992,15 @@ struct PhysicsWorld::Impl {
     void ApplyPushes() {
         for (auto& entry : Rigidbodies) {
             Rigidbody& component = *entry->Component;
+            if (entry->Own->Sleeping && entry->Own->Filter.Kind == BodyKind::Kinematic) {
+                // At rest (its velocities were zeroed as it fell asleep), and a kinematic body takes no
+                // pushes: its Bullet body need not be touched.
+                component._velocitySet = false;
+                component._angularVelocitySet = false;
+                component._pushes.clear();
+                entry->Own->VelocityBefore = glm::vec3(0.0f);
+                continue;
+            }
             btRigidBody& rigid = *entry->Own->AsRigid();
             const bool dynamic = entry->Own->Filter.Kind == BodyKind::Dynamic;
             if (dynamic && component._velocitySet) rigid.setLinearVelocity(ToBt(component._velocity));
@@ -1016,6 +1042,12 @@ struct PhysicsWorld::Impl {
         auto& order = WriteOrder;
         order.clear();
         for (auto& entry : Rigidbodies) {
+            if (entry->Own->Filter.Kind == BodyKind::Kinematic && entry->Own->Sleeping && entry->Own->InWorld) {
+                entry->Component->_velocity = glm::vec3(0.0f); // at rest: see ApplyPushes
+                entry->Component->_angularVelocity = glm::vec3(0.0f);
+                entry->Own->VelocityBefore = glm::vec3(0.0f);
+                continue;
+            }
             if (entry->Own->Filter.Kind == BodyKind::Kinematic || !entry->Own->InWorld) {
                 const btRigidBody& rigid = *entry->Own->AsRigid();
                 entry->Component->_velocity = ToGlm(rigid.getLinearVelocity());
@@ -1094,9 +1126,11 @@ struct PhysicsWorld::Impl {
             ++touch.Count;
         }
         CollectTriggerTouches();
-        if (!TriggerTouches.empty()) {
-            Touches.insert(Touches.end(), TriggerTouches.begin(), TriggerTouches.end());
-            std::sort(Touches.begin(), Touches.end(), [](const Touch& a, const Touch& b) { return a.Key < b.Key; });
+        if (!TriggerTouches.empty()) { // both lists are in key order: merged, not sorted again
+            MergedTouches.clear();
+            std::merge(Touches.begin(), Touches.end(), TriggerTouches.begin(), TriggerTouches.end(),
+                       std::back_inserter(MergedTouches), [](const Touch& a, const Touch& b) { return a.Key < b.Key; });
+            Touches.swap(MergedTouches);
         }
     }
 
@@ -1123,10 +1157,14 @@ struct PhysicsWorld::Impl {
     // Trigger pairs skip Bullet's contact machinery (they need no contact points): every broadphase
     // pair with a trigger side is tested here. A touch counts as begun when the shapes overlap and
     // lasts while they are within TriggerStay of each other; pairs of two sleeping bodies keep the
-    // last step's answer.
+    // last step's answer. The list comes out in key order without sorting it whole: the kept answers
+    // are taken in the last list's order, and only the pairs measured afresh are sorted and merged in.
     void CollectTriggerTouches() {
         std::swap(TriggerTouches, LastTriggerTouches);
         TriggerTouches.clear();
+        MeasuredTouches.clear();
+        if (LastKept.capacity() < LastTriggerTouches.size()) LastKept.reserve(2 * LastTriggerTouches.size());
+        LastKept.assign(LastTriggerTouches.size(), 0); // within the capacity: no allocation as the crowd grows
         const PhysicsSettings& settings = Owner._settings;
         btOverlappingPairCache* cache = World.getPairCache();
         const int count = cache->getNumOverlappingPairs();
@@ -1143,24 +1181,34 @@ struct PhysicsWorld::Impl {
                     ColliderEntry* first = swapped ? cb : ca;
                     ColliderEntry* second = swapped ? ca : cb;
                     const PairKey key{first->Serial, second->Serial};
-                    float distance = 0.0f;
                     if (unmoved) {
                         const auto last = std::lower_bound(
                             LastTriggerTouches.begin(), LastTriggerTouches.end(), key,
                             [](const Touch& t, const PairKey& k) { return t.Key < k; });
-                        if (last == LastTriggerTouches.end() || last->Key != key) continue;
-                        distance = last->MinDistance;
-                    } else {
-                        const float gap = ShapeGap(ShapeOf(*a, *ca), ShapeOf(*b, *cb), TriggerStay);
-                        if (gap > TriggerStay) continue;
-                        distance = gap; // near (above 0): a begun touch stays, a new one waits
+                        if (last != LastTriggerTouches.end() && last->Key == key)
+                            LastKept[static_cast<std::size_t>(last - LastTriggerTouches.begin())] = 1;
+                        continue;
                     }
-                    TriggerTouches.push_back({key, first, second, distance, 0, 0});
+                    const float gap = ShapeGap(ShapeOf(*a, *ca), ShapeOf(*b, *cb), TriggerStay);
+                    if (gap > TriggerStay) continue;
+                    // near (above 0): a begun touch stays, a new one waits
+                    MeasuredTouches.push_back({key, first, second, gap, 0, 0});
                 }
             }
         }
-        std::sort(TriggerTouches.begin(), TriggerTouches.end(),
-                  [](const Touch& x, const Touch& y) { return x.Key < y.Key; });
+        const auto byKey = [](const Touch& x, const Touch& y) { return x.Key < y.Key; };
+        std::sort(MeasuredTouches.begin(), MeasuredTouches.end(), byKey);
+        // Kept answers (same serials: the same live colliders) and fresh ones, in one walk.
+        std::size_t m = 0;
+        for (std::size_t k = 0; k < LastTriggerTouches.size(); ++k) {
+            if (!LastKept[k]) continue;
+            const Touch& kept = LastTriggerTouches[k];
+            while (m < MeasuredTouches.size() && MeasuredTouches[m].Key < kept.Key)
+                TriggerTouches.push_back(MeasuredTouches[m++]);
+            TriggerTouches.push_back(kept);
+        }
+        TriggerTouches.insert(TriggerTouches.end(), MeasuredTouches.begin() + static_cast<std::ptrdiff_t>(m),
+                              MeasuredTouches.end());
     }
 
     // Pairs that stopped touching end (trigger exits are queued), new touches start (enters are
@@ -1509,6 +1557,11 @@ struct PhysicsWorld::Impl {
     std::vector<Touch> Touches;           // this step's, in key order
     std::vector<Touch> TriggerTouches;     // this step's trigger pairs, in key order
     std::vector<Touch> LastTriggerTouches; // the step before's
+    std::vector<Touch> MeasuredTouches;    // this step's trigger pairs measured afresh (scratch)
+    std::vector<unsigned char> LastKept;   // per LastTriggerTouches entry: kept this step (scratch)
+    std::vector<Touch> MergedTouches;      // scratch for merging solid and trigger touches
+    std::deque<ExitScratch> ExitScratches;  // by nesting depth; a deque keeps outer depths' lists in place
+    int RemovalDepth = 0;
     static constexpr float TriggerStay = 0.02f; // how far apart a begun trigger touch may drift
     std::vector<TouchPoint> TouchPoints;  // this step's, grouped by pair
     std::vector<std::pair<ColliderEntry*, ColliderEntry*>> TouchPairs; // by TouchPoint::Order

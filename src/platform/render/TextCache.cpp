@@ -4,8 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include "platform/sdl/SdlLibraries.h"
 #include <epoxy/gl.h>
 
 #include "platform/services/Log.h"
@@ -42,8 +41,8 @@ TextCache::TextCache(std::string fontPath) : _fontPath(std::move(fontPath)) {}
 
 TextCache::~TextCache() {
     for (Entry& entry : _entries) glDeleteTextures(1, &entry.Tex.Id);
-    if (_font) TTF_CloseFont(_font);
-    if (_ttfInitialised) TTF_Quit();
+    if (_font) Engine::Sdl().TTF_CloseFont(_font);
+    if (_ttfInitialised) Engine::Sdl().TTF_Quit();
 }
 
 bool TextCache::HasFont() {
@@ -53,21 +52,25 @@ bool TextCache::HasFont() {
 bool TextCache::OpenFont() {
     if (_fontFailed) return false;
     _fontFailed = true; // until proven otherwise; failures are reported once
+    if (std::string missing; !SdlLibraries::Load(missing)) {
+        Log::Error("Text: " + missing + "; UI text is not drawn");
+        return false;
+    }
     if (!_ttfInitialised) {
-        if (TTF_Init() != 0) {
-            Log::Error(std::string("Text: cannot start SDL_ttf: ") + TTF_GetError() +
+        if (Engine::Sdl().TTF_Init() != 0) {
+            Log::Error(std::string("Text: cannot start SDL_ttf: ") + Engine::Sdl().TTF_GetError() +
                        "; UI text is not drawn");
             return false;
         }
         _ttfInitialised = true;
     }
-    _font = TTF_OpenFont(_fontPath.c_str(), kReferencePoints);
+    _font = Engine::Sdl().TTF_OpenFont(_fontPath.c_str(), kReferencePoints);
     if (!_font) {
-        Log::Error("Text: cannot open the font '" + _fontPath + "': " + TTF_GetError() +
+        Log::Error("Text: cannot open the font '" + _fontPath + "': " + Engine::Sdl().TTF_GetError() +
                    "; UI text is not drawn (install fonts-dejavu-core or set the font path)");
         return false;
     }
-    const int lineHeight = TTF_FontHeight(_font);
+    const int lineHeight = Engine::Sdl().TTF_FontHeight(_font);
     _pointsPerPixel =
         lineHeight > 0 ? static_cast<float>(kReferencePoints) / static_cast<float>(lineHeight) : 1.0f;
     _fontFailed = false;
@@ -132,17 +135,17 @@ std::optional<TextCache::Texture> TextCache::Measure(std::string_view text, int 
 
 bool TextCache::Rasterize(Entry& entry) {
     const int points = std::max(1, static_cast<int>(std::lround(entry.PixelHeight * _pointsPerPixel)));
-    TTF_SetFontSize(_font, points);
-    TTF_SetFontWrappedAlign(_font, ToTtfAlignment(entry.Alignment));
+    Engine::Sdl().TTF_SetFontSize(_font, points);
+    Engine::Sdl().TTF_SetFontWrappedAlign(_font, ToTtfAlignment(entry.Alignment));
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(_font, entry.Text.c_str(), white,
+    SDL_Surface* rendered = Engine::Sdl().TTF_RenderUTF8_Blended_Wrapped(_font, entry.Text.c_str(), white,
                                                            static_cast<Uint32>(entry.WrapWidth));
-    SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (rendered) SDL_FreeSurface(rendered);
+    SDL_Surface* rgba = rendered ? Engine::Sdl().SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (rendered) Engine::Sdl().SDL_FreeSurface(rendered);
     if (!rgba) {
         if (std::find(_failedTexts.begin(), _failedTexts.end(), entry.Text) == _failedTexts.end()) {
             _failedTexts.push_back(entry.Text);
-            Log::Error("Text: cannot rasterise '" + entry.Text + "': " + TTF_GetError());
+            Log::Error("Text: cannot rasterise '" + entry.Text + "': " + Engine::Sdl().TTF_GetError());
         }
         return false;
     }
@@ -154,7 +157,7 @@ bool TextCache::Rasterize(Entry& entry) {
             Log::Error("Text: '" + entry.Text + "' is too large to draw (" + std::to_string(rgba->w) + " x " +
                        std::to_string(rgba->h) + " pixels)");
         }
-        SDL_FreeSurface(rgba);
+        Engine::Sdl().SDL_FreeSurface(rgba);
         return false;
     }
     glGenTextures(1, &entry.Tex.Id);
@@ -169,7 +172,7 @@ bool TextCache::Rasterize(Entry& entry) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     entry.Tex.Width = rgba->w;
     entry.Tex.Height = rgba->h;
-    SDL_FreeSurface(rgba);
+    Engine::Sdl().SDL_FreeSurface(rgba);
     ++_rasterized;
     return true;
 }

@@ -26,6 +26,10 @@ struct WindowSettings {
     bool Fullscreen = false; // desktop fullscreen
     bool Hidden = false;     // tests, benchmarks and one-shot screenshots need no visible window
     int VSync = 0;           // swap interval: 0 off, 1 every refresh
+    // The smallest size the window can be made (screen coordinates): below it the UI's text gets too
+    // small to read on the portrait reference layout.
+    int MinWidth = 360;
+    int MinHeight = 640;
 };
 
 // The framebuffer a frame is drawn into: a GL framebuffer name (0: the window) and its size in pixels.
@@ -51,9 +55,11 @@ public:
     // The window's own framebuffer at the current drawable size.
     RenderTarget GetTarget() const;
 
-    // Sets the swap interval (0 off, 1 on); false (and a warning) when the driver refuses.
+    // Sets the swap interval (0 off, 1 on); false when the driver refuses (a logged detail: many
+    // drivers, Xvfb's among them, have no say over it, and nothing is wrong).
     bool SetVSync(int interval);
-    // Switches desktop fullscreen on or off.
+    // Switches desktop fullscreen on or off. Leaving it puts the window back to the size it had, also
+    // where no window manager does that (a bare X server leaves the window at the desktop's size).
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
     // Flips between desktop fullscreen and the window (F11, Alt+Enter).
@@ -79,6 +85,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr; // SDL_GLContext
     bool _videoInitialised = false;
+    glm::ivec2 _windowedSize{0, 0}; // the size before fullscreen, to return to
 };
 
 // Reads `target`'s colour pixels into `rgba` as Window::ReadPixels does (current context).

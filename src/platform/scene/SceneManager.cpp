@@ -274,12 +274,21 @@ template <class Fn> void SceneManager::ForEachUpdatable(uint8_t phase, Fn&& fn) 
     // Components added during the pass wait for the next one; removed ones leave null entries.
     ++_iterating;
     const std::size_t count = _updateList.size();
+    constexpr uint8_t allPhases = Component::kEmptyUpdate | Component::kEmptyFixedUpdate | Component::kEmptyLateUpdate;
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = _updateList[i];
-        if (!component || (component->_emptyPhases & phase) != 0 || !component->_started ||
-            !component->_onEnabled || component->IsMarkedForDestruction()) {
+        if (!component) continue;
+        if ((component->_emptyPhases & phase) != 0) {
+            // Nothing to call in any phase (most components: colliders, renderers, bodies): out of the
+            // list for good, so the passes walk only the components that do something per frame.
+            if (component->_emptyPhases == allPhases) {
+                _updateList[i] = nullptr;
+                component->_updateIndex = -1;
+                _updateListHasHoles = true;
+            }
             continue;
         }
+        if (!component->_started || !component->_onEnabled || component->IsMarkedForDestruction()) continue;
         CallbackScope scope(component->GetSceneObject());
         fn(*component);
     }

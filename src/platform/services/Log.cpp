@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace Engine::Log {
 namespace {
@@ -23,11 +25,39 @@ struct State {
     std::mutex captureMutex;
     bool capturing = false;
     std::vector<Entry> captured;
+    bool verbose = false;
 };
 
 State& Get() {
     static State state;
     return state;
+}
+
+// Rich-text tags some messages carry for editors that colour them (`<color=red>`, `</b>`): the terminal
+// and the file get the plain text. Only the known tag names are taken out; other angle brackets stay.
+std::string Plain(std::string_view message) {
+    static constexpr std::string_view kTags[] = {"color", "b", "i", "u", "size", "material"};
+    std::string out;
+    out.reserve(message.size());
+    std::size_t i = 0;
+    while (i < message.size()) {
+        if (message[i] == '<') {
+            const std::size_t close = message.find('>', i);
+            if (close != std::string_view::npos) {
+                std::string_view inside = message.substr(i + 1, close - i - 1);
+                if (!inside.empty() && inside.front() == '/') inside.remove_prefix(1);
+                const std::string_view name = inside.substr(0, inside.find('='));
+                bool known = false;
+                for (const std::string_view tag : kTags) known = known || name == tag;
+                if (known) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out.push_back(message[i++]);
+    }
+    return out;
 }
 
 void Record(Level level, std::string_view message) {
@@ -40,20 +70,45 @@ void Record(Level level, std::string_view message) {
 
 void Warning(std::string_view message) {
     Record(Level::Warning, message);
-    Get().logger->warn("{}", message);
+    Get().logger->warn("{}", Plain(message));
 }
 
 void Error(std::string_view message) {
     Record(Level::Error, message);
-    Get().logger->error("{}", message);
+    Get().logger->error("{}", Plain(message));
 }
 
-void Info(std::string_view message) { Get().logger->info("{}", message); }
+void Info(std::string_view message) { Get().logger->info("{}", Plain(message)); }
 
-bool AddFileSink(const std::string& path) {
+void Detail(std::string_view message) {
+    State& s = Get();
+    if (s.verbose) {
+        s.logger->info("{}", Plain(message));
+        return;
+    }
+    const auto level = s.terminal->level();
+    s.terminal->set_level(spdlog::level::off);
+    s.logger->info("{}", Plain(message));
+    s.logger->flush(); // few, and worth having on disk at once
+    s.terminal->set_level(level);
+}
+
+void SetVerbose(bool verbose) { Get().verbose = verbose; }
+
+bool IsVerbose() { return Get().verbose; }
+
+bool AddFileSink(const std::string& path, std::string_view header) {
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
-        Get().logger->sinks().push_back(sink);
+        State& s = Get();
+        if (!header.empty()) { // the file's own first line of this run, not the terminal's
+            const std::vector<spdlog::sink_ptr> others = s.logger->sinks();
+            s.logger->sinks() = {sink};
+            s.logger->info("{}", Plain(header));
+            s.logger->flush();
+            s.logger->sinks() = others;
+        }
+        s.logger->sinks().push_back(sink);
         return true;
     } catch (const spdlog::spdlog_ex& e) {
         Warning(std::string("cannot open log file ") + path + ": " + e.what());

@@ -22,8 +22,17 @@ void Error(std::string_view message);
 // Writes an informational line (terminal and file only; never part of game behaviour).
 void Info(std::string_view message);
 
-// Adds a log file next to the terminal output; returns false (and logs why) when it cannot be opened.
-bool AddFileSink(const std::string& path);
+// Writes a harmless detail (a refused swap interval, a sound library's chatter): to the log files, and
+// to the terminal only when verbose.
+void Detail(std::string_view message);
+// Lets details reach the terminal too (--verbose).
+void SetVerbose(bool verbose);
+bool IsVerbose();
+
+// Adds a log file next to the terminal output, writing `header` to it first (not to the terminal);
+// returns false (and logs why) when it cannot be opened. Messages reach the terminal and the files
+// without rich-text tags (`<color=red>`, `</color>`, `<b>`); captured entries keep them as logged.
+bool AddFileSink(const std::string& path, std::string_view header = {});
 // Silences the terminal sink (tests, benchmarks).
 void SetTerminalEnabled(bool enabled);
 

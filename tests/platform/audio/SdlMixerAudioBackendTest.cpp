@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <SDL_mixer.h>
+#include "platform/sdl/SdlLibraries.h"
 
 #include <cstdlib>
 #include <memory>
@@ -53,13 +53,13 @@ TEST_F(MixerBackend, GivesEachSourceItsOwnChannelAndReusesReleasedOnes) {
     ASSERT_GE(channelA, 0);
     ASSERT_GE(channelB, 0);
     EXPECT_NE(channelA, channelB);
-    EXPECT_TRUE(Mix_Playing(channelA));
+    EXPECT_TRUE(Engine::Sdl().Mix_Playing(channelA));
 
     Backend().Play(a, Settings(_short));
     EXPECT_EQ(Backend().GetChannel(a), channelA) << "a source keeps its channel across plays";
     Backend().Stop(a);
     EXPECT_EQ(Backend().GetChannel(a), channelA) << "and across stops";
-    EXPECT_FALSE(Mix_Playing(channelA));
+    EXPECT_FALSE(Engine::Sdl().Mix_Playing(channelA));
 
     const int freeBefore = Backend().GetFreeChannelCount();
     Backend().Release(a);
@@ -67,7 +67,7 @@ TEST_F(MixerBackend, GivesEachSourceItsOwnChannelAndReusesReleasedOnes) {
     EXPECT_EQ(Backend().GetFreeChannelCount(), freeBefore + 1);
     Backend().Play(later, Settings(_long));
     EXPECT_EQ(Backend().GetChannel(later), channelA) << "a released channel goes to the next source";
-    EXPECT_TRUE(Mix_Playing(channelB)) << "other sources are untouched";
+    EXPECT_TRUE(Engine::Sdl().Mix_Playing(channelB)) << "other sources are untouched";
 }
 
 TEST_F(MixerBackend, AllocatesMoreChannelsAsSourcesAppear) {
@@ -80,8 +80,8 @@ TEST_F(MixerBackend, AllocatesMoreChannelsAsSourcesAppear) {
     EXPECT_EQ(static_cast<int>(channels.size()), sources);
     EXPECT_GE(*channels.begin(), 0);
     EXPECT_LT(*channels.rbegin(), Backend().GetChannelCount());
-    EXPECT_EQ(Mix_AllocateChannels(-1), Backend().GetChannelCount());
-    for (int channel : channels) EXPECT_TRUE(Mix_Playing(channel)) << "channel " << channel;
+    EXPECT_EQ(Engine::Sdl().Mix_AllocateChannels(-1), Backend().GetChannelCount());
+    for (int channel : channels) EXPECT_TRUE(Engine::Sdl().Mix_Playing(channel)) << "channel " << channel;
     EXPECT_EQ(Backend().GetSoundCount(), 1) << "one clip is synthesised once";
 }
 
@@ -109,10 +109,10 @@ TEST_F(MixerBackend, PlaybacksEndWithFrameTimeAndLoopUntilStopped) {
     EXPECT_NEAR(Backend().GetTime(once), 0.2f, 1e-5f);
     Backend().Advance(0.2);
     EXPECT_FALSE(Backend().IsPlaying(once));
-    EXPECT_FALSE(Mix_Playing(Backend().GetChannel(once)))
+    EXPECT_FALSE(Engine::Sdl().Mix_Playing(Backend().GetChannel(once)))
         << "the frame time ended it, so the mixer stops too";
     EXPECT_TRUE(Backend().IsPlaying(looped));
-    EXPECT_TRUE(Mix_Playing(Backend().GetChannel(looped)));
+    EXPECT_TRUE(Engine::Sdl().Mix_Playing(Backend().GetChannel(looped)));
     EXPECT_NEAR(Backend().GetTime(looped), 0.1f, 1e-5f);
 
     // Pitch 2 plays the clip in half the frame time, from a sound of its own.
@@ -125,7 +125,7 @@ TEST_F(MixerBackend, PlaybacksEndWithFrameTimeAndLoopUntilStopped) {
     // A clip without length plays nothing and makes no sound.
     Backend().Play(once, Settings(std::make_shared<AudioClip>("empty", 0.0f)));
     EXPECT_FALSE(Backend().IsPlaying(once));
-    EXPECT_FALSE(Mix_Playing(Backend().GetChannel(once)));
+    EXPECT_FALSE(Engine::Sdl().Mix_Playing(Backend().GetChannel(once)));
 }
 
 TEST_F(MixerBackend, SetsChannelVolumesAndTheGlobalMute) {
@@ -134,16 +134,16 @@ TEST_F(MixerBackend, SetsChannelVolumesAndTheGlobalMute) {
     PlaySettings silent = Settings(_long, 1.0f);
     silent.Mute = true;
     Backend().Play(muted, silent);
-    EXPECT_EQ(Mix_Volume(Backend().GetChannel(half), -1), MIX_MAX_VOLUME / 2);
-    EXPECT_EQ(Mix_Volume(Backend().GetChannel(muted), -1), 0);
+    EXPECT_EQ(Engine::Sdl().Mix_Volume(Backend().GetChannel(half), -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Engine::Sdl().Mix_Volume(Backend().GetChannel(muted), -1), 0);
     EXPECT_TRUE(Backend().IsPlaying(muted)) << "a muted playback still runs";
 
     Backend().SetMuted(true);
-    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_EQ(Engine::Sdl().Mix_MasterVolume(-1), 0);
     EXPECT_TRUE(Backend().IsPlaying(half));
     Backend().SetMuted(false);
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
-    EXPECT_EQ(Mix_Volume(Backend().GetChannel(half), -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Engine::Sdl().Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Engine::Sdl().Mix_Volume(Backend().GetChannel(half), -1), MIX_MAX_VOLUME / 2);
 }
 
 TEST_F(MixerBackend, OnlyOneBackendHoldsTheMixer) {

@@ -169,6 +169,31 @@ TEST(RecastNavigation, PathsArePlannedAgainOnlyWhenSomethingChanged) {
     EXPECT_LT(Flat(PositionOf(agent), {-5, 0, 5}), 0.05f);
 }
 
+// Walking on from the polygon it stood on: no search for the mesh while only its own walk moves the
+// agent, one again once the game moves it, and the walk still ends at its destination on the mesh.
+TEST(RecastNavigation, AgentsKeepTheirPolygonBetweenUpdates) {
+    RecastWorld w;
+    w.Box({0, 1.5f, 0}, {1, 3, 12});
+    ASSERT_TRUE(w.Surface.BuildNavMesh());
+    NavMeshAgent& agent = w.Agent({-5, 0, 1});
+    NavMeshAgent& idle = w.Agent({-5, 0, -8});
+    ASSERT_TRUE(agent.SetDestination({5, 0, 1}));
+    w.Tick(2); // the first update searches once for each agent
+    const int searches = w.Backend.GetSearchCount();
+    w.Tick(60);
+    EXPECT_EQ(w.Backend.GetSearchCount(), searches);
+    EXPECT_GT(Flat(PositionOf(agent), {-5, 0, 1}), 1.0f);
+
+    idle.GetTransform().SetPosition({-4, 0, -8}); // moved by the game: found again
+    w.Tick();
+    EXPECT_GT(w.Backend.GetSearchCount(), searches);
+    EXPECT_TRUE(idle.IsOnNavMesh());
+
+    Walk(w, agent, 1000);
+    EXPECT_LT(Flat(PositionOf(agent), {5, 0, 1}), 0.05f);
+    EXPECT_NEAR(PositionOf(agent).y, 0.0f, 0.15f);
+}
+
 TEST(RecastNavigation, SameSceneWalksTheSameWay) {
     std::vector<glm::vec3> tracks[2];
     for (auto& track : tracks) {
