@@ -150,6 +150,8 @@ TEST(App, LevelOptionStartsAtThatLevelAsTheSavedOne) {
         EXPECT_NE(state["player"], nullptr) << "a level was spawned";
         EXPECT_EQ(state["log"], nlohmann::json::array());
     }
+}
+
 // --help groups the flags by the mode they apply to: each flag sits in its mode's section.
 TEST(App, HelpListsTheFlagsByMode) {
     testing::internal::CaptureStdout();
@@ -173,10 +175,13 @@ TEST(App, HelpListsTheFlagsByMode) {
                 bestAt = heading;
             }
         return best;
+    };
     const std::pair<const char*, const char*> expected[] = {
         {"--frames", "headless"},   {"--dump-state", "headless"}, {"--screenshot", "window"},
         {"--fullscreen", "window"}, {"--seconds", "both"},        {"--script", "both"},
-        {"--data-dir", "both"},     {"--verbose", "both"},
+        {"--data-dir", "both"},     {"--verbose", "both"},       {"--level", "both"},
+        {"--window-size", "window"},
+    };
     for (const auto& [flag, section] : expected) EXPECT_EQ(sectionOf(flag), section) << flag;
 }
 

@@ -106,27 +106,27 @@ const TextCache::Texture* TextCache::Get(std::string_view text, int pixelHeight,
 std::optional<TextCache::Texture> TextCache::Measure(std::string_view text, int pixelHeight, int wrapWidth) {
     if (!HasFont()) return std::nullopt;
     pixelHeight = std::clamp(pixelHeight, 1, kMaxPixelHeight);
-    TTF_SetFontSize(_font, std::max(1, static_cast<int>(std::lround(pixelHeight * _pointsPerPixel))));
+    Engine::Sdl().TTF_SetFontSize(_font, std::max(1, static_cast<int>(std::lround(pixelHeight * _pointsPerPixel))));
     Texture size;
     if (wrapWidth > 0 && !text.empty()) {
         // Wrapping is the font library's own: measure what it lays out.
         const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* laid = TTF_RenderUTF8_Blended_Wrapped(_font, std::string(text).c_str(), white,
+        SDL_Surface* laid = Engine::Sdl().TTF_RenderUTF8_Blended_Wrapped(_font, std::string(text).c_str(), white,
                                                            static_cast<Uint32>(wrapWidth));
         if (!laid) return std::nullopt;
         size.Width = laid->w;
         size.Height = laid->h;
-        SDL_FreeSurface(laid);
+        Engine::Sdl().SDL_FreeSurface(laid);
         return size;
     }
-    const int lineSkip = TTF_FontLineSkip(_font);
+    const int lineSkip = Engine::Sdl().TTF_FontLineSkip(_font);
     std::size_t start = 0;
     for (int line = 0;; ++line) {
         const std::size_t end = text.find('\n', start);
         const std::string part(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         int w = 0, h = 0;
-        if (!part.empty() && TTF_SizeUTF8(_font, part.c_str(), &w, &h) == 0) size.Width = std::max(size.Width, w);
-        size.Height = line == 0 ? TTF_FontHeight(_font) : size.Height + lineSkip;
+        if (!part.empty() && Engine::Sdl().TTF_SizeUTF8(_font, part.c_str(), &w, &h) == 0) size.Width = std::max(size.Width, w);
+        size.Height = line == 0 ? Engine::Sdl().TTF_FontHeight(_font) : size.Height + lineSkip;
         if (end == std::string_view::npos) break;
         start = end + 1;
     }

@@ -22,7 +22,8 @@
     X(SDL_LogGetOutputFunction) X(SDL_GetDesktopDisplayMode) X(SDL_GetWindowDisplayIndex)
 #define RAMPART_TTF_FUNCTIONS(X)                                                                            \
     X(TTF_CloseFont) X(TTF_FontHeight) X(TTF_Init) X(TTF_OpenFont) X(TTF_Quit)                              \
-    X(TTF_RenderUTF8_Blended_Wrapped) X(TTF_SetFontSize) X(TTF_SetFontWrappedAlign)
+    X(TTF_RenderUTF8_Blended_Wrapped) X(TTF_SetFontSize) X(TTF_SetFontWrappedAlign) X(TTF_FontLineSkip)  \
+    X(TTF_SizeUTF8)
 #define RAMPART_MIX_FUNCTIONS(X)                                                                            \
     X(Mix_AllocateChannels) X(Mix_CloseAudio) X(Mix_FreeChunk) X(Mix_HaltChannel) X(Mix_MasterVolume)       \
     X(Mix_OpenAudioDevice) X(Mix_Pause) X(Mix_PlayChannel) X(Mix_Playing) X(Mix_QuickLoad_RAW)             \
