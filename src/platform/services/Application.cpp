@@ -6,12 +6,24 @@ int targetFrameRate = -1;
 int vSyncCount = 1;
 int vibrateCount = 0;
 void (*vibrateBackend)() = nullptr;
+int loadFailures = 0;
+std::string firstLoadFailure;
 } // namespace
 
 int Application::TargetFrameRate() { return targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { targetFrameRate = fps; }
 int Application::VSyncCount() { return vSyncCount; }
 void Application::SetVSyncCount(int count) { vSyncCount = count; }
+
+void Application::ReportLoadFailure(const std::string& what) {
+    if (loadFailures++ == 0) firstLoadFailure = what;
+}
+int Application::LoadFailureCount() { return loadFailures; }
+const std::string& Application::FirstLoadFailure() { return firstLoadFailure; }
+void Application::ClearLoadFailures() {
+    loadFailures = 0;
+    firstLoadFailure.clear();
+}
 
 void Handheld::Vibrate() {
     ++vibrateCount;
