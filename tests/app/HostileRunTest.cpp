@@ -75,7 +75,7 @@ struct BrokenContent {
     const char* File;
     const char* From;
     const char* To;
-    const char* Logged; // the error, logged exactly once
+    const char* Logged; // the error (logged exactly once by a run)
 };
 
 TEST(HostileRun, ContentThatFailsToLoadIsReportedOnceAndFailsTheRun) {
@@ -86,6 +86,8 @@ TEST(HostileRun, ContentThatFailsToLoadIsReportedOnceAndFailsTheRun) {
          "scene 1 cannot be loaded"},
         {"a broken level catalogue", "config/levels.json", "\"Levels\": [", "\"Levels\": 5, \"Other\": [",
          "scene 1 cannot be loaded"},
+        {"a wave too large to play", "templates/levels/level_1.json", "\"SpawnCount\": 2,",
+         "\"SpawnCount\": 2000000000,", "Addresables load operation failed"},
     };
     for (const BrokenContent& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -98,6 +100,42 @@ TEST(HostileRun, ContentThatFailsToLoadIsReportedOnceAndFailsTheRun) {
                               (scratch.Path() / "data").string(), "--seconds", "10"});
         EXPECT_EQ(code, 1);
         EXPECT_EQ(log.Count(c.Logged), 1);
+    }
+}
+
+// Every reference and count the game would trip over later is found by `rampart validate`.
+TEST(HostileRun, ValidateResolvesReferencesAndBoundsCounts) {
+    const BrokenContent cases[] = {
+        {"a catalogue level that does not exist", "config/levels.json", "\"templates/levels/level_2\"",
+         "\"templates/levels/level_missing\"",
+         "config/levels.json:/Levels/1: names the template \"templates/levels/level_missing\", but no content "
+         "document"},
+        {"a wave's enemy that does not exist", "templates/levels/level_1.json", "\"templates/enemies/enemy_simple\"",
+         "\"templates/enemies/enemy_gone\"",
+         "level_1.json:/components/0/_config/Waves/0/EnemyTemplateRef: names the template "
+         "\"templates/enemies/enemy_gone\""},
+        {"a wave's enemy that is not a template", "templates/levels/level_1.json",
+         "\"templates/enemies/enemy_simple\"", "\"config/game\"", "it is an asset document, not a template"},
+        {"a wave too large to play", "templates/levels/level_1.json", "\"SpawnCount\": 2,",
+         "\"SpawnCount\": 2000000000,", "expected at most 500 enemies in a wave, got 2000000000"},
+        {"a volley too large to fly", "config/game.json", "\"TripleShootNumberOfArrows\": [1, 2, 3]",
+         "\"TripleShootNumberOfArrows\": [1, 2, 1000000]",
+         "TripleShootNumberOfArrows/2: expected an integer in [0, 50]"},
+    };
+    for (const BrokenContent& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Scratch scratch;
+        const fs::path content = scratch.Path() / "content";
+        fs::copy(std::string(RAMPART_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
+        Edit(content / c.File, c.From, c.To);
+        std::vector<std::string> args = {"rampart", "validate", "--content", content.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        testing::internal::CaptureStdout();
+        const int code = App::Run(static_cast<int>(argv.size()), argv.data());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_NE(out.find(c.Logged), std::string::npos) << out;
     }
 }
 

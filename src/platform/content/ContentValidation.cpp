@@ -39,6 +39,30 @@ void CheckDocument(ContentDatabase& content, const ContentDocument& document, co
     }
 }
 
+// Every document a reader only kept the address of must exist and be of the kind it needs.
+void ResolveReferences(ContentDatabase& content, const std::vector<ContentReference>& references,
+                       ContentErrors& all) {
+    for (const ContentReference& reference : references) {
+        ContentErrors found;
+        const std::shared_ptr<const ContentDocument> document = content.GetLibrary().Load(reference.Address, found);
+        std::string problem;
+        if (!document) {
+            problem = found.Empty() ? "it cannot be loaded" : found.Items().front().Message;
+        } else {
+            ObjectReader reader = document->Read(found);
+            const std::optional<std::string> kind = DocumentKinds::Read(reader);
+            reader.Abandon();
+            if (kind && *kind != reference.Kind)
+                problem = std::string(std::string_view("aeiou").find((*kind)[0]) != std::string_view::npos ? "it is an "
+                                                                                                    : "it is a ") +
+                          *kind + " document, not a " + reference.Kind;
+        }
+        if (!problem.empty())
+            all.Add(reference.File, reference.Pointer,
+                    "names the " + reference.Kind + " \"" + reference.Address + "\", but " + problem);
+    }
+}
+
 } // namespace
 
 ContentErrors ValidateContentRoot(const std::filesystem::path& root, const ComponentRegistry& registry,
@@ -58,6 +82,7 @@ ContentErrors ValidateContentRoot(const std::filesystem::path& root, const Compo
         // Merge: a broken document reached from several others is reported once.
         all.Merge(found);
     }
+    ResolveReferences(content, all.References(), all);
     if (std::find(addresses.begin(), addresses.end(), BuildSettings::Address) == addresses.end())
         all.Add(AddressFileName(BuildSettings::Address), "",
                 "missing: every content root needs a build list naming the scenes of the build");
