@@ -1,6 +1,7 @@
 #include "data/progress/PlayerDataSerializer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -16,8 +17,10 @@ float PlayerDataSerializer::GetHP() {
     // Saved health is what a living archer had (or NON_HP); anything else would start a level
     // with a dead or negative archer.
     if (hp == NON_HP || hp > 0.0f) return hp;
-    Engine::ReportStoredValueOnce(PLAYER_HP_SAVE_KEY, "Stored value " + std::string(PLAYER_HP_SAVE_KEY) + " is " +
-                                                          std::to_string(hp) + ", expected a health above 0; using " +
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(hp));
+    Engine::ReportStoredValueOnce(PLAYER_HP_SAVE_KEY, "Stored value " + std::string(PLAYER_HP_SAVE_KEY) + " is " + text +
+                                                          ", expected a health above 0; using " +
                                                           std::to_string(static_cast<int>(NON_HP)));
     return NON_HP;
 }
