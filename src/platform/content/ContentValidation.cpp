@@ -39,6 +39,16 @@ void CheckDocument(ContentDatabase& content, const ContentDocument& document, co
     }
 }
 
+void CheckAddress(ContentDatabase& content, std::string_view address, const ValidationOptions& options,
+                  ContentErrors& found) {
+    if (const std::shared_ptr<const ContentDocument> document = content.GetLibrary().Load(address, found)) {
+        ObjectReader reader = document->Read(found);
+        const std::optional<std::string> kind = DocumentKinds::Read(reader);
+        reader.Abandon(); // the loader of its kind reads the rest
+        if (kind) CheckDocument(content, *document, *kind, options, found);
+    }
+}
+
 // Every document a reader only kept the address of must exist and be of the kind it needs.
 void ResolveReferences(ContentDatabase& content, const std::vector<ContentReference>& references,
                        ContentErrors& all) {
@@ -65,6 +75,14 @@ void ResolveReferences(ContentDatabase& content, const std::vector<ContentRefere
 
 } // namespace
 
+ContentErrors ValidateContentDocument(ContentDatabase& content, std::string_view address,
+                                      const ValidationOptions& options) {
+    ContentErrors found;
+    CheckAddress(content, address, options, found);
+    ResolveReferences(content, found.References(), found);
+    return found;
+}
+
 ContentErrors ValidateContentRoot(const std::filesystem::path& root, const ComponentRegistry& registry,
                                   const ValidationOptions& options) {
     ContentDatabase content(root, registry, options.Limits);
@@ -72,13 +90,7 @@ ContentErrors ValidateContentRoot(const std::filesystem::path& root, const Compo
     const std::vector<std::string> addresses = content.GetLibrary().ListAddresses(all);
     for (const std::string& address : addresses) {
         ContentErrors found;
-        if (const std::shared_ptr<const ContentDocument> document =
-                content.GetLibrary().Load(address, found)) {
-            ObjectReader reader = document->Read(found);
-            const std::optional<std::string> kind = DocumentKinds::Read(reader);
-            reader.Abandon(); // the loader of its kind reads the rest
-            if (kind) CheckDocument(content, *document, *kind, options, found);
-        }
+        CheckAddress(content, address, options, found);
         // Merge: a broken document reached from several others is reported once.
         all.Merge(found);
     }

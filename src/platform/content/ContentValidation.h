@@ -19,6 +19,8 @@
 
 namespace Engine {
 
+class ContentDatabase;
+
 struct ValidationOptions {
     // Checks for document kinds beyond the engine's own, by kind name.
     std::map<std::string, DocumentCheck, std::less<>> ExtraKinds;
@@ -28,5 +30,10 @@ struct ValidationOptions {
 // Every error in the content under `root` (empty when all of it is acceptable).
 ContentErrors ValidateContentRoot(const std::filesystem::path& root, const ComponentRegistry& registry,
                                   const ValidationOptions& options = {});
+
+// Every error in one document of `content` and in what it reaches, with its kept addresses
+// resolved (what ValidateContentRoot does for each document).
+ContentErrors ValidateContentDocument(ContentDatabase& content, std::string_view address,
+                                      const ValidationOptions& options = {});
 
 } // namespace Engine
