@@ -149,8 +149,7 @@ TEST(HostileRun, StateDumpWritesBytesThatAreNotUtf8Replaced) {
         Engine::SqliteKeyValueStore store(data);
         store.SetString("player_name", badText);
         store.SetString("key-\xfe", "x");
-        store.SetFloat("rk_wall_player_hp", -1.0f); // logged with the folder's path in the message
-    }
+        }
     const fs::path dump = scratch.Path() / "dump.json";
     const int code = RunRampart({"--headless", "--frames", "5", "--data-dir", data.string(), "--dump-state", dump.string()});
     EXPECT_EQ(code, 0);
@@ -160,6 +159,20 @@ TEST(HostileRun, StateDumpWritesBytesThatAreNotUtf8Replaced) {
     EXPECT_EQ(parsed["store"]["key-\xef\xbf\xbd"], "x");
     Engine::SqliteKeyValueStore reopened(data);
     EXPECT_EQ(reopened.GetString("player_name"), badText) << "the stored bytes are untouched";
+
+    // A damaged save in such a folder: the logged message names the path.
+    const fs::path damaged = scratch.Path() / "other-\xff";
+    fs::create_directories(damaged);
+    WriteText(damaged / "save.db", "not a database at all, just bytes");
+    EXPECT_EQ(RunRampart({"--headless", "--frames", "5", "--data-dir", damaged.string(), "--dump-state", dump.string()}),
+              0);
+    const nlohmann::json second = nlohmann::json::parse(ReadText(dump), nullptr, false);
+    ASSERT_FALSE(second.is_discarded());
+    bool named = false;
+    for (const auto& entry : second["log"])
+        named = named || entry["message"].get<std::string>().find("other-\xef\xbf\xbd/save.db is damaged") !=
+                             std::string::npos;
+    EXPECT_TRUE(named) << second["log"].dump();
 }
 
 } // namespace HostileRunTest
