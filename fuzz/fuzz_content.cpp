@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Write(fixture.Files[pick], reinterpret_cast<const char*>(data + 1), size - 1);
     {
         Engine::ContentDatabase content(fixture.Root, fixture.Registry);
-        const Engine::ContentErrors errors = Engine::ValidateContentDocument(content, fixture.Addresses[pick]);
+        const Engine::ContentErrors errors =
+            Engine::ValidateContentDocument(content, fixture.Addresses[pick]);
         (void)errors.Format();
     }
     Write(fixture.Files[pick], fixture.Originals[pick].data(), fixture.Originals[pick].size());

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             if (action.Time + 1e-9 < previous) std::abort();
             previous = action.Time;
         }
-        if (!(script->EndTime <= Engine::InputScript::MaxSeconds) || script->EndTime + 1e-9 < previous) std::abort();
+        if (!(script->EndTime <= Engine::InputScript::MaxSeconds) || script->EndTime + 1e-9 < previous)
+            std::abort();
     }
     return 0;
 }

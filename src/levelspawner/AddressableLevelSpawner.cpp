@@ -35,7 +35,8 @@ void AddressableLevelSpawner::Run(Ecs::Systems&) {
             if (!asset.FailureReported) {
                 asset.FailureReported = true;
                 Engine::Log::Error(LoadFailedMessage(asset.TargetAddres));
-                Engine::Application::ReportLoadFailure("level \"" + asset.TargetAddres + "\" cannot be loaded");
+                Engine::Application::ReportLoadFailure("level \"" + asset.TargetAddres +
+                                                       "\" cannot be loaded");
             }
         } else if (asset.Handle.IsDone() && elapsed > MinLoadingTime) {
             SpawnLevel(entity, asset);

@@ -97,7 +97,7 @@ TEST(HostileRun, ContentThatFailsToLoadIsReportedOnceAndFailsTheRun) {
         Edit(content / c.File, c.From, c.To);
         Engine::Log::ScopedCapture log;
         const int code = RunRampart({"--headless", "--content", content.string(), "--data-dir",
-                              (scratch.Path() / "data").string(), "--seconds", "10"});
+                                     (scratch.Path() / "data").string(), "--seconds", "10"});
         EXPECT_EQ(code, 1);
         EXPECT_EQ(log.Count(c.Logged), 1);
     }
@@ -108,10 +108,11 @@ TEST(HostileRun, ValidateResolvesReferencesAndBoundsCounts) {
     const BrokenContent cases[] = {
         {"a catalogue level that does not exist", "config/levels.json", "\"templates/levels/level_2\"",
          "\"templates/levels/level_missing\"",
-         "config/levels.json:/Levels/1: names the template \"templates/levels/level_missing\", but no content "
+         "config/levels.json:/Levels/1: names the template \"templates/levels/level_missing\", but no "
+         "content "
          "document"},
-        {"a wave's enemy that does not exist", "templates/levels/level_1.json", "\"templates/enemies/enemy_simple\"",
-         "\"templates/enemies/enemy_gone\"",
+        {"a wave's enemy that does not exist", "templates/levels/level_1.json",
+         "\"templates/enemies/enemy_simple\"", "\"templates/enemies/enemy_gone\"",
          "level_1.json:/components/0/_config/Waves/0/EnemyTemplateRef: names the template "
          "\"templates/enemies/enemy_gone\""},
         {"a wave's enemy that is not a template", "templates/levels/level_1.json",
@@ -149,9 +150,10 @@ TEST(HostileRun, StateDumpWritesBytesThatAreNotUtf8Replaced) {
         Engine::SqliteKeyValueStore store(data);
         store.SetString("player_name", badText);
         store.SetString("key-\xfe", "x");
-        }
+    }
     const fs::path dump = scratch.Path() / "dump.json";
-    const int code = RunRampart({"--headless", "--frames", "5", "--data-dir", data.string(), "--dump-state", dump.string()});
+    const int code = RunRampart(
+        {"--headless", "--frames", "5", "--data-dir", data.string(), "--dump-state", dump.string()});
     EXPECT_EQ(code, 0);
     const nlohmann::json parsed = nlohmann::json::parse(ReadText(dump), nullptr, false);
     ASSERT_FALSE(parsed.is_discarded()) << "the dump is valid JSON";
@@ -164,7 +166,8 @@ TEST(HostileRun, StateDumpWritesBytesThatAreNotUtf8Replaced) {
     const fs::path damaged = scratch.Path() / "other-\xff";
     fs::create_directories(damaged);
     WriteText(damaged / "save.db", "not a database at all, just bytes");
-    EXPECT_EQ(RunRampart({"--headless", "--frames", "5", "--data-dir", damaged.string(), "--dump-state", dump.string()}),
+    EXPECT_EQ(RunRampart({"--headless", "--frames", "5", "--data-dir", damaged.string(), "--dump-state",
+                          dump.string()}),
               0);
     const nlohmann::json second = nlohmann::json::parse(ReadText(dump), nullptr, false);
     ASSERT_FALSE(second.is_discarded());

@@ -71,9 +71,12 @@ TEST(Wallets, BadStoredBalancesAreReportedOnceAndKeptUntilARealSave) {
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, int>) store.SetInt("c_wallet_0", v);
-                else if constexpr (std::is_same_v<V, float>) store.SetFloat("c_wallet_0", v);
-                else store.SetString("c_wallet_0", v);
+                if constexpr (std::is_same_v<V, int>)
+                    store.SetInt("c_wallet_0", v);
+                else if constexpr (std::is_same_v<V, float>)
+                    store.SetFloat("c_wallet_0", v);
+                else
+                    store.SetString("c_wallet_0", v);
             },
             c.Stored);
         Engine::Log::ScopedCapture log;

@@ -39,7 +39,8 @@ void WriteHealthySave(const fs::path& dir) {
     SqliteKeyValueStore store(dir);
     store.SetInt("rk_current_level", SavedLevel);
     store.SetFloat("rk_wall_player_hp", 80.0f);
-    store.SetString("rk_wall_player_bonuses", "AQAAAAAAAAAAAAAAAAEAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAQAAAAAAAAAAAAAAAAAAAA==");
+    store.SetString("rk_wall_player_bonuses",
+                    "AQAAAAAAAAAAAAAAAAEAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAQAAAAAAAAAAAAAAAAAAAA==");
     store.SetString("rk_wall_player_bought_upgrades", "AQEAAAAAAAAAAgAAAA==");
     store.SetInt("rak_wall_player_bought_barrel", 1);
     store.SetInt("rk_rp_first_enemy_kill", 1);
@@ -69,10 +70,11 @@ std::string JournalOfAnotherDatabase() {
     KilledWriter([&] {
         sqlite3* handle = nullptr;
         sqlite3_open(db.c_str(), &handle);
-        sqlite3_exec(handle,
-                     "PRAGMA journal_mode = WAL; CREATE TABLE t (a, b); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
-                     "ALL SELECT i + 1 FROM n WHERE i < 100) INSERT INTO t SELECT i, randomblob(200) FROM n;",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            handle,
+            "PRAGMA journal_mode = WAL; CREATE TABLE t (a, b); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+            "ALL SELECT i + 1 FROM n WHERE i < 100) INSERT INTO t SELECT i, randomblob(200) FROM n;",
+            nullptr, nullptr, nullptr);
         raise(SIGKILL);
     });
     return ReadBytes(db.string() + "-wal");
@@ -118,9 +120,15 @@ RunResult PlayARound(const fs::path& dir, const fs::path& scratch, bool asNobody
     const fs::path dump = scratch / "dump.json";
     // Level 1's moves, then "Continue" on the bonus choice a few times, so the won round ends and
     // is saved.
-    std::vector<std::string> args = {"--headless", "--seconds", "60", "--data-dir", dir.string(), "--script",
+    std::vector<std::string> args = {"--headless",
+                                     "--seconds",
+                                     "60",
+                                     "--data-dir",
+                                     dir.string(),
+                                     "--script",
                                      std::string(RAMPART_SOURCE_DIR) + "/tests/run/data/round.json",
-                                     "--dump-state", dump.string()};
+                                     "--dump-state",
+                                     dump.string()};
     RunResult result;
     if (asNobody) {
         // The dump goes to a folder the child may write.
@@ -185,7 +193,8 @@ TEST(DamagedSave, EveryDamageStartsTheGamePlaysARoundAndKeepsAnIntactSave) {
         {"zeroed page", overwrite(4096, 8192, [](char) { return '\0'; }), Expect::KeptAside},
         {"flipped bytes", overwrite(4096 + 8, 4096 + 600, [](char c) { return static_cast<char>(~c); }),
          Expect::KeptAside},
-        {"garbage header", overwrite(0, 100, [&](char) { return static_cast<char>(random()); }), Expect::KeptAside},
+        {"garbage header", overwrite(0, 100, [&](char) { return static_cast<char>(random()); }),
+         Expect::KeptAside},
         {"50 MB of junk",
          [&](auto&, auto& file) {
              std::string junk(50u << 20, '\0');
@@ -195,14 +204,12 @@ TEST(DamagedSave, EveryDamageStartsTheGamePlaysARoundAndKeepsAnIntactSave) {
          Expect::KeptAside},
         {"journal of a foreign database",
          [&](auto&, auto& file) { WriteBytes(file.string() + "-wal", foreignJournal); }, Expect::Intact},
-        {"journal of another save", [&](auto&, auto& file) { WriteBytes(file.string() + "-wal", otherSaveJournal); },
-         Expect::Intact},
-        {"read-only file", [](auto&, auto& file) { fs::permissions(file, fs::perms::owner_read); }, Expect::Intact,
-         true},
+        {"journal of another save",
+         [&](auto&, auto& file) { WriteBytes(file.string() + "-wal", otherSaveJournal); }, Expect::Intact},
+        {"read-only file", [](auto&, auto& file) { fs::permissions(file, fs::perms::owner_read); },
+         Expect::Intact, true},
         {"read-only folder",
-         [](auto& dir, auto&) {
-             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-         },
+         [](auto& dir, auto&) { fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec); },
          Expect::Intact, true},
     };
     for (const FileCase& c : cases) {
@@ -226,7 +233,8 @@ TEST(DamagedSave, EveryDamageStartsTheGamePlaysARoundAndKeepsAnIntactSave) {
             EXPECT_TRUE(ReadBytes(dir / aside[0]) == damaged) << "the damaged file is kept as it was";
         } else {
             EXPECT_TRUE(StoreTest::NamesStartingWith(dir, "save.db.corrupt-").empty());
-            EXPECT_GE(run.Dump["wallets"]["0"].get<int>(), SavedCoins) << "the game did not start with the saved coins";
+            EXPECT_GE(run.Dump["wallets"]["0"].get<int>(), SavedCoins)
+                << "the game did not start with the saved coins";
             if (writable) {
                 const auto [level, coins] = SavedProgress(dir);
                 EXPECT_GE(level, SavedLevel);
@@ -280,7 +288,7 @@ TEST(DamagedSave, EveryStoredKeyWithABadValueStillPlaysAndKeepsTheRest) {
         {"wrong kind",
          [](const Key& k) {
              return k.Kind == Engine::ValueKind::String ? StoredValue(7)
-                                                         : StoredValue(std::string("not a number"));
+                                                        : StoredValue(std::string("not a number"));
          }},
         {"negative",
          [](const Key& k) {
@@ -293,7 +301,9 @@ TEST(DamagedSave, EveryStoredKeyWithABadValueStillPlaysAndKeepsTheRest) {
              return k.Kind == Engine::ValueKind::Float ? StoredValue(FLT_MAX) : StoredValue(INT_MAX);
          }},
         {"short",
-         [](const Key& k) { return k.Array ? StoredValue(std::string("AQEAAAA=")) : StoredValue(std::string()); }},
+         [](const Key& k) {
+             return k.Array ? StoredValue(std::string("AQEAAAA=")) : StoredValue(std::string());
+         }},
     };
     for (const Key& key : keys) {
         for (const Variant& variant : variants) {

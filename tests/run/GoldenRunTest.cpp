@@ -26,9 +26,9 @@ const fs::path Expected = fs::path(RAMPART_SOURCE_DIR) / "tests/run/data/golden-
 std::string GoldenDump(const fs::path& scratch) {
     const fs::path data = scratch / "data";
     const fs::path dump = scratch / "dump.json";
-    const int code = RunTest::RunToEnd({"--headless", "--seed", "1", "--frames", "3600", "--data-dir", data.string(),
-                                        "--script", std::string(RAMPART_SOURCE_DIR) + "/scripts/play/level1.json",
-                                        "--dump-state", dump.string()});
+    const int code = RunTest::RunToEnd(
+        {"--headless", "--seed", "1", "--frames", "3600", "--data-dir", data.string(), "--script",
+         std::string(RAMPART_SOURCE_DIR) + "/scripts/play/level1.json", "--dump-state", dump.string()});
     EXPECT_EQ(code, 0);
     std::string text = StoreTest::ReadBytes(dump);
     for (std::size_t at; (at = text.find(data.string())) != std::string::npos;)

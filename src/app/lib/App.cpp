@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 #include "app/lib/Paths.h"
 #include "app/lib/Registration.h"
@@ -150,8 +150,10 @@ int RunHeadless(const CommandLine& cl, const char* argv0) {
     // so its last action shows its effect); otherwise 600 frames.
     int frames = 600;
     if (cl.Frames >= 0) frames = cl.Frames;
-    else if (cl.Seconds >= 0.0) frames = FramesFor(cl.Seconds);
-    else if (player) frames = FramesFor(player->GetScript().EndTime + 1.0);
+    else if (cl.Seconds >= 0.0)
+        frames = FramesFor(cl.Seconds);
+    else if (player)
+        frames = FramesFor(player->GetScript().EndTime + 1.0);
     runtime.Frames(frames);
     runtime.Flush();
 

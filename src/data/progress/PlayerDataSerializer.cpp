@@ -19,7 +19,8 @@ float PlayerDataSerializer::GetHP() {
     if (hp == NON_HP || hp > 0.0f) return hp;
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(hp));
-    Engine::ReportStoredValueOnce(PLAYER_HP_SAVE_KEY, "Stored value " + std::string(PLAYER_HP_SAVE_KEY) + " is " + text +
+    Engine::ReportStoredValueOnce(PLAYER_HP_SAVE_KEY, "Stored value " + std::string(PLAYER_HP_SAVE_KEY) +
+                                                          " is " + text +
                                                           ", expected a health above 0; using " +
                                                           std::to_string(static_cast<int>(NON_HP)));
     return NON_HP;

@@ -56,8 +56,8 @@ std::vector<int32_t> ReadStoredIntArray(std::string_view key, std::size_t defaul
         if (values[i] >= minElement) continue;
         Engine::ReportStoredValueOnce(key, "Stored value " + std::string(key) + " holds " +
                                                std::to_string(values[i]) + " at index " + std::to_string(i) +
-                                               ", expected at least " + std::to_string(minElement) + "; using " +
-                                               std::to_string(defaultLength) + " zeros");
+                                               ", expected at least " + std::to_string(minElement) +
+                                               "; using " + std::to_string(defaultLength) + " zeros");
         return std::vector<int32_t>(defaultLength, 0);
     }
     return values;

@@ -54,7 +54,8 @@ void ResolveReferences(ContentDatabase& content, const std::vector<ContentRefere
                        ContentErrors& all) {
     for (const ContentReference& reference : references) {
         ContentErrors found;
-        const std::shared_ptr<const ContentDocument> document = content.GetLibrary().Load(reference.Address, found);
+        const std::shared_ptr<const ContentDocument> document =
+            content.GetLibrary().Load(reference.Address, found);
         std::string problem;
         if (!document) {
             problem = found.Empty() ? "it cannot be loaded" : found.Items().front().Message;
@@ -63,8 +64,9 @@ void ResolveReferences(ContentDatabase& content, const std::vector<ContentRefere
             const std::optional<std::string> kind = DocumentKinds::Read(reader);
             reader.Abandon();
             if (kind && *kind != reference.Kind)
-                problem = std::string(std::string_view("aeiou").find((*kind)[0]) != std::string_view::npos ? "it is an "
-                                                                                                    : "it is a ") +
+                problem = std::string(std::string_view("aeiou").find((*kind)[0]) != std::string_view::npos
+                                          ? "it is an "
+                                          : "it is a ") +
                           *kind + " document, not a " + reference.Kind;
         }
         if (!problem.empty())

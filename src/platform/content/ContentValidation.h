@@ -3,11 +3,10 @@
 // "kind" it declares (templates, assets and scenes through the component registry, the build list,
 // the layers, and any kinds game modules add) and every error found is returned, each once, even when
 // several documents lead to the same broken one. Addresses that readers keep to load later
-// (ValueReader::TemplateAddress) are resolved: each must name an existing document of its kind. Nothing is instantiated and no shared asset is made
-// (asset types with checks are judged on throwaway instances, so this runs on the main thread).
-// A content root must have a build list (`build`).
-// Limitations: loads everything into memory at once; a module's own kinds are checked by the hook it
-// passes in.
+// (ValueReader::TemplateAddress) are resolved: each must name an existing document of its kind. Nothing is
+// instantiated and no shared asset is made (asset types with checks are judged on throwaway instances, so
+// this runs on the main thread). A content root must have a build list (`build`). Limitations: loads
+// everything into memory at once; a module's own kinds are checked by the hook it passes in.
 #include <filesystem>
 #include <map>
 #include <string>

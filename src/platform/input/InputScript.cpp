@@ -91,7 +91,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
         // Actions are named: a number would silently mean whichever action has that position.
         if (actionField.Json() && !actionField.Json()->is_string()) {
             actionField.Error("expected the name of an action (\"down\", \"move\", \"up\", \"tap\", "
-                              "\"click\", \"key\", \"wait\"), got " + DescribeJson(*actionField.Json()));
+                              "\"click\", \"key\", \"wait\"), got " +
+                              DescribeJson(*actionField.Json()));
             object.Abandon();
             continue;
         }
@@ -117,8 +118,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
             action.Seconds = seconds.Double(0.0, MaxSeconds).value_or(0.0);
             cursor += action.Seconds;
             if (cursor > MaxSeconds) {
-                seconds.Error("the wait ends at " + nlohmann::json(cursor).dump() + " s, past the longest script (" +
-                              nlohmann::json(MaxSeconds).dump() + " s of game time)");
+                seconds.Error("the wait ends at " + nlohmann::json(cursor).dump() +
+                              " s, past the longest script (" + nlohmann::json(MaxSeconds).dump() +
+                              " s of game time)");
                 cursor = MaxSeconds;
             }
         }
@@ -152,7 +154,8 @@ std::optional<InputScript> InputScript::Load(const std::string& path, ContentErr
     }
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > limit) {
-        errors.Add(path, "", "the input script is longer than the limit of " + std::to_string(limit) + " bytes");
+        errors.Add(path, "",
+                   "the input script is longer than the limit of " + std::to_string(limit) + " bytes");
         return std::nullopt;
     }
     return Parse(text, path, errors);

@@ -17,8 +17,8 @@
 // when the previous one did (after any wait); a "time" earlier than that is an error, so a script
 // always reads in playing order.
 // Errors: every problem (syntax, unknown action or field, an action given by number, wrong type,
-// missing field, bad key name, time out of order, a time past MaxSeconds) is reported with the file and the JSON pointer of the action; a script with
-// any error is refused as a whole and nothing of it is played.
+// missing field, bad key name, time out of order, a time past MaxSeconds) is reported with the file and the
+// JSON pointer of the action; a script with any error is refused as a whole and nothing of it is played.
 // Limitations: one pointer; times are not rounded to frames (an action plays in the first frame at or
 // after its time).
 #include <optional>

@@ -18,8 +18,12 @@ void Application::SetVSyncCount(int count) { vSyncCount = count; }
 void Application::ReportLoadFailure(const std::string& what) {
     if (loadFailures++ == 0) firstLoadFailure = what;
 }
-int Application::LoadFailureCount() { return loadFailures; }
-const std::string& Application::FirstLoadFailure() { return firstLoadFailure; }
+int Application::LoadFailureCount() {
+    return loadFailures;
+}
+const std::string& Application::FirstLoadFailure() {
+    return firstLoadFailure;
+}
 void Application::ClearLoadFailures() {
     loadFailures = 0;
     firstLoadFailure.clear();

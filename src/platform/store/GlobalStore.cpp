@@ -47,9 +47,10 @@ int ReadCheckedInt(std::string_view key, int missing, int min, int max) {
     }
     const int value = store.GetInt(key, missing);
     if (value < min || value > max) {
-        std::string expected = min == INT_MIN   ? "at most " + std::to_string(max)
-                               : max == INT_MAX ? "at least " + std::to_string(min)
-                                                : "in [" + std::to_string(min) + ", " + std::to_string(max) + "]";
+        std::string expected = min == INT_MIN ? "at most " + std::to_string(max)
+                               : max == INT_MAX
+                                   ? "at least " + std::to_string(min)
+                                   : "in [" + std::to_string(min) + ", " + std::to_string(max) + "]";
         ReportStoredValueOnce(key, "Stored value " + std::string(key) + " is " + std::to_string(value) +
                                        ", expected " + expected + fallback);
         return missing;

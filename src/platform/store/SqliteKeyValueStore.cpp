@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <bit>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <climits>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <system_error>
@@ -164,7 +164,8 @@ bool AnyExists(const fs::path& base) {
 }
 
 // Renames path and its -wal/-shm (those present; only those with journalOnly) to
-// <path>.<tag>-<UTC time>[-n] without ever replacing an existing file. Returns the new base name, or empty with error set.
+// <path>.<tag>-<UTC time>[-n] without ever replacing an existing file. Returns the new base name, or empty
+// with error set.
 fs::path MoveAside(const fs::path& path, std::string_view tag, std::string& error, bool journalOnly = false) {
     const std::string stem = path.string() + "." + std::string(tag) + "-" + UtcStamp();
     fs::path target;
@@ -210,7 +211,8 @@ OpenResult CreateFresh(const fs::path& path) {
             "PRAGMA synchronous = FULL; BEGIN; PRAGMA application_id = " + std::to_string(ApplicationId) +
             "; PRAGMA user_version = " + std::to_string(SchemaVersion) +
             "; CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL,"
-            " value NOT NULL) WITHOUT ROWID; " + std::string(IdentitySchema) + " COMMIT;";
+            " value NOT NULL) WITHOUT ROWID; " +
+            std::string(IdentitySchema) + " COMMIT;";
         rc = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -333,12 +335,11 @@ OpenResult LoadValues(sqlite3* db, const fs::path& path, ValueMap& values, bool 
         }
         if (report)
             Log::Error("save file " + path.string() + ": entry '" + key + "' of kind '" + std::string(kind) +
-                   "' holds an unusable " + SqliteTypeName(type) + " value; ignored");
+                       "' holds an unusable " + SqliteTypeName(type) + " value; ignored");
     }
     if (rc != SQLITE_DONE) return FromSqlite(db, rc, "cannot read its entries");
     return {};
 }
-
 
 // The file's identity; empty for a file without the table (made before it existed).
 std::string ReadIdentity(sqlite3* db) {
@@ -354,7 +355,8 @@ std::string WriteProblem(const fs::path& file) {
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     if (::access(folder.c_str(), W_OK) != 0)
         return "the folder " + folder.string() + " is read-only (" + std::strerror(errno) + ")";
-    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) return "the file is read-only";
+    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
+        return "the file is read-only";
     return {};
 }
 
@@ -412,7 +414,8 @@ struct SqliteKeyValueStore::Database {
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database() {
-        for (Statement* s : {&Begin, &Commit, &Rollback, &Upsert, &Delete, &DeleteAll, &Touch}) *s = Statement();
+        for (Statement* s : {&Begin, &Commit, &Rollback, &Upsert, &Delete, &DeleteAll, &Touch})
+            *s = Statement();
         sqlite3_close_v2(Db);
     }
 
@@ -554,12 +557,15 @@ void SqliteKeyValueStore::Open(const fs::path& directory) {
                     !cause.empty() && result.Problem.find(cause) == std::string::npos)
                     result.Problem = cause + "; " + result.Problem;
                 if (_values.empty()) {
-                    Probe copy = ProbeCopy(_path, journalKept && Exists(WithSuffix(_path, "-wal"))
-                                                      ? WithSuffix(_path, "-wal")
-                                                      : fs::path(),
-                                           true);
-                    if (copy.Result.Kind == Failure::None) _values = std::move(copy.Values);
-                    else if (copy.Result.Kind == Failure::Damaged) result = copy.Result;
+                    Probe copy =
+                        ProbeCopy(_path,
+                                  journalKept && Exists(WithSuffix(_path, "-wal")) ? WithSuffix(_path, "-wal")
+                                                                                   : fs::path(),
+                                  true);
+                    if (copy.Result.Kind == Failure::None)
+                        _values = std::move(copy.Values);
+                    else if (copy.Result.Kind == Failure::Damaged)
+                        result = copy.Result;
                 }
             }
         }
@@ -604,12 +610,13 @@ bool SqliteKeyValueStore::SetAsideForeignJournal() {
     std::string error;
     const fs::path aside = MoveAside(_path, "foreign-journal", error, true);
     if (aside.empty()) {
-        Log::Error("save file " + _path.string() + ": its journal " + wal.string() + " does not belong to it (" +
-                   reason + ") and cannot be moved aside (" + error + ")");
+        Log::Error("save file " + _path.string() + ": its journal " + wal.string() +
+                   " does not belong to it (" + reason + ") and cannot be moved aside (" + error + ")");
         return false;
     }
-    Log::Warning("save file " + _path.string() + ": its journal " + wal.string() + " does not belong to it (" +
-                 reason + "); moved it to " + WithSuffix(aside, "-wal").string() + " and opened the file without it");
+    Log::Warning("save file " + _path.string() + ": its journal " + wal.string() +
+                 " does not belong to it (" + reason + "); moved it to " +
+                 WithSuffix(aside, "-wal").string() + " and opened the file without it");
     return false;
 }
 

@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <functional>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -154,25 +154,37 @@ TEST_F(PlayerDataSerializerTest, BadStoredValuesAreReportedOnceReadAsDefaultsAnd
     };
     const Case cases[] = {
         {"negative level", [](auto& s) { s.SetInt("rk_current_level", -1); },
-         [] { ProgressionInfo::Load(); return ProgressionInfo::CurrentLevel == 0; }, "rk_current_level"},
+         [] {
+             ProgressionInfo::Load();
+             return ProgressionInfo::CurrentLevel == 0;
+         },
+         "rk_current_level"},
         {"level as text", [](auto& s) { s.SetString("rk_current_level", "3"); },
-         [] { ProgressionInfo::Load(); return ProgressionInfo::CurrentLevel == 0; }, "rk_current_level"},
+         [] {
+             ProgressionInfo::Load();
+             return ProgressionInfo::CurrentLevel == 0;
+         },
+         "rk_current_level"},
         {"negative health", [](auto& s) { s.SetFloat("rk_wall_player_hp", -1.0f); },
          [] { return Serializer::GetHP() == Serializer::NON_HP; }, "rk_wall_player_hp"},
         {"zero health", [](auto& s) { s.SetFloat("rk_wall_player_hp", 0.0f); },
          [] { return Serializer::GetHP() == Serializer::NON_HP; }, "rk_wall_player_hp"},
-        {"endless health", [](auto& s) { s.SetFloat("rk_wall_player_hp", std::numeric_limits<float>::infinity()); },
+        {"endless health",
+         [](auto& s) { s.SetFloat("rk_wall_player_hp", std::numeric_limits<float>::infinity()); },
          [] { return Serializer::GetHP() == Serializer::NON_HP; }, "rk_wall_player_hp"},
         {"health as an int", [](auto& s) { s.SetInt("rk_wall_player_hp", 50); },
          [] { return Serializer::GetHP() == Serializer::NON_HP; }, "rk_wall_player_hp"},
         {"negative bonus level",
-         [](auto& s) { s.SetString("rk_wall_player_bonuses", EncodeIntArray(std::vector<int32_t>{0, -4, 1})); },
+         [](auto& s) {
+             s.SetString("rk_wall_player_bonuses", EncodeIntArray(std::vector<int32_t>{0, -4, 1}));
+         },
          [&] { return Serializer::GetBonuses() == zeros15; }, "rk_wall_player_bonuses"},
         {"bonuses not an array", [](auto& s) { s.SetString("rk_wall_player_bonuses", "AQE="); },
          [] { return Serializer::GetBonuses().empty(); }, "rk_wall_player_bonuses"},
         {"negative bought upgrade",
          [](auto& s) {
-             s.SetString("rk_wall_player_bought_upgrades", EncodeIntArray(std::vector<int32_t>{INT_MIN, 0, 0}));
+             s.SetString("rk_wall_player_bought_upgrades",
+                         EncodeIntArray(std::vector<int32_t>{INT_MIN, 0, 0}));
          },
          [&] { return Serializer::GetBoughtUpgrades() == zeros3; }, "rk_wall_player_bought_upgrades"},
         {"barrels as text", [](auto& s) { s.SetString("rak_wall_player_bought_barrel", "many"); },

@@ -72,10 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "expected the name of an action"},
         BadScript{"TimePastADay", R"([{"time": 1e9, "action": "tap", "x": 0, "y": 0}])", "/0/time",
                   "a number in [0, 86400]"},
-        BadScript{"WaitPastADay", R"([{"action": "wait", "seconds": 1e9}])", "/0/seconds", "a number in [0, 86400]"},
-        BadScript{"WaitsAddingUpPastADay",
-                  R"([{"time": 80000, "action": "wait", "seconds": 7000}, {"action": "tap", "x": 0, "y": 0}])",
-                  "/0/seconds", "the wait ends at 87000"},
+        BadScript{"WaitPastADay", R"([{"action": "wait", "seconds": 1e9}])", "/0/seconds",
+                  "a number in [0, 86400]"},
+        BadScript{
+            "WaitsAddingUpPastADay",
+            R"([{"time": 80000, "action": "wait", "seconds": 7000}, {"action": "tap", "x": 0, "y": 0}])",
+            "/0/seconds", "the wait ends at 87000"},
         BadScript{"NulByteEndsNothing", "[{\"action\": \"tap\", \"x\": 0, \"y\": 0}]\0[1]"sv, "",
                   "line 1, column 36: a NUL byte"}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -552,7 +552,8 @@ TEST(SqliteKeyValueStore, SaveInAReadOnlyFolderIsReadAndTheCauseIsNamed) {
             // With its journal files present (and writable) SQLite needs no new file there.
             if (withJournal) return store.IsPersistent() && log.Entries().empty() ? 0 : 16;
             if (store.IsPersistent()) return 11;
-            if (log.Count("is read-only") != 1 || log.Count("kept in memory for this run only") != 1) return 14;
+            if (log.Count("is read-only") != 1 || log.Count("kept in memory for this run only") != 1)
+                return 14;
             if (log.Count("its progress is loaded") != 1) return 15;
             return 0;
         });
