@@ -3,6 +3,7 @@
 // never goes back; some kills land after a level was won, so saves are written in between.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -21,8 +22,13 @@ TEST(KillTest, FiftyKillsNeverDamageTheSaveOrTakeTheLevelBack) {
     StoreTest::TempDirectory dir;
     const std::string script = std::string(RAMPART_SOURCE_DIR) + "/tests/run/data/rounds.json";
     std::mt19937 random(20261225);
-    // A whole scripted run takes a few tenths of a second; kills are spread over it.
-    std::uniform_int_distribution<int> delayMs(1, 400);
+    // One run to its end first: it wins levels (so later kills land on a save with progress) and
+    // tells how long a run takes on this machine, over which the kills are spread.
+    const auto start = std::chrono::steady_clock::now();
+    RunTest::RunToEnd({"--headless", "--seed", "0", "--data-dir", dir.Path().string(), "--script", script});
+    const auto fullRun =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    std::uniform_int_distribution<int> delayMs(1, std::max(50, static_cast<int>(fullRun * 9 / 10)));
     int kills = 0, attempts = 0, level = 0, killsAfterAWin = 0;
     while (kills < Kills && attempts < 4 * Kills) {
         ++attempts;
@@ -52,7 +58,8 @@ TEST(KillTest, FiftyKillsNeverDamageTheSaveOrTakeTheLevelBack) {
     }
     EXPECT_EQ(kills, Kills) << "runs ended before they could be killed";
     EXPECT_GT(killsAfterAWin, 0) << "no kill landed after a won level; the test did not exercise saves";
-    std::printf("%d kills in %d runs; saved level reached %d\n", kills, attempts, level);
+    std::printf("%d kills in %d runs of about %lld ms; saved level reached %d\n", kills, attempts,
+                static_cast<long long>(fullRun), level);
 }
 
 } // namespace
