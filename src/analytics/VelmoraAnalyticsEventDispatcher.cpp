@@ -9,7 +9,7 @@
 namespace Modules::RP {
 
 VelmoraAnalyticsLevel VelmoraAnalyticsEventDispatcher::VelmoraAnalytics() {
-    return GetLevel(PlayerLevel::ProgressionInfo::CurrentLevel + 1);
+    return GetLevel(PlayerLevel::ProgressionInfo::Next(PlayerLevel::ProgressionInfo::CurrentLevel));
 }
 
 void VelmoraAnalyticsEventDispatcher::Run(Ecs::Systems&) {

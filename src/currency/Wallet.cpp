@@ -23,7 +23,9 @@ void Wallet::Save() const {
 }
 
 void Wallet::Load() {
-    _amount = Engine::Prefs().GetInt(SaveKey(), 0);
+    // A balance is never negative; a stored value of another kind or a negative one is reported
+    // and read as 0, and stays stored until the wallet's next change is saved.
+    _amount = Engine::ReadCheckedInt(SaveKey(), 0, 0);
 }
 
 void Wallet::TransitAll(Wallet& target) {

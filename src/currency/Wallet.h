@@ -13,10 +13,13 @@ class World;
 
 namespace Modules::Currency {
 
-// a + b with two's-complement wrap-around: amounts are unbounded, so a sum past the 32-bit range wraps
-// instead of being undefined.
+// a + b, saturated at the ends of the 32-bit range: a stored amount near the limit stays at the
+// limit instead of wrapping to a negative balance.
 inline int32_t AddAmounts(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    const int64_t sum = int64_t{a} + int64_t{b};
+    if (sum > INT32_MAX) return INT32_MAX;
+    if (sum < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(sum);
 }
 
 class Wallet {

@@ -38,8 +38,11 @@ std::optional<FloatList> NotNegativeFloats(const ValueReader& value) {
 std::optional<FloatList> Chances(const ValueReader& value) {
     return ReadFloatList(value, 0.0f, 1.0f);
 }
-std::optional<IntList> NotNegativeInts(const ValueReader& value) {
-    return ReadIntList(value, 0, IntMax);
+// Per-shot counts (arrows of a volley, bounces): each becomes an arrow in flight, so they stay
+// within what a frame can carry.
+constexpr int32_t MaxShotCount = 50;
+std::optional<IntList> ShotCounts(const ValueReader& value) {
+    return ReadIntList(value, 0, MaxShotCount);
 }
 
 // [[x, y, z], ...], at least one.
@@ -118,10 +121,10 @@ void RegisterGameConfig(Engine::ComponentRegistry& registry) {
         .Float<float>("TripleShootEnemyFindRange", &C::TripleShootEnemyFindRange, 0.0f, 0.0f)
         .Float<float>("TripleShootDmgMultiplier", &C::TripleShootDmgMultiplier, 0.0f, 0.0f)
         .Custom<IntList>("TripleShootNumberOfArrows", &C::TripleShootNumberOfArrows, "a list of counts",
-                         NotNegativeInts)
+                         ShotCounts)
         .Float<float>("RicochetDmgMultiplier", &C::RicochetDmgMultiplier, 0.0f, 0.0f)
         .Float<float>("RicochetMinSqrDistance", &C::RicochetMinSqrDistance, 0.0f, 0.0f)
-        .Custom<IntList>("NumberOfRicochet", &C::NumberOfRicochet, "a list of counts", NotNegativeInts)
+        .Custom<IntList>("NumberOfRicochet", &C::NumberOfRicochet, "a list of counts", ShotCounts)
         .Float<float>("ExplosionShootDmgMultiplier", &C::ExplosionShootDmgMultiplier, 0.0f, 0.0f)
         .Custom<FloatList>("ExplosionRange", &C::ExplosionRange, "a list of numbers", NotNegativeFloats)
         .Custom<FloatList>("RunningSpeedMultiplier", &C::RunningSpeedMultiplier, "a list of numbers",

@@ -20,7 +20,8 @@ void RegisterLevelTypes(Engine::ComponentRegistry& registry) {
                                  {"Shuffled", OverfillStrategy::Shuffled}},
                                 OverfillStrategy::Loop)
         .Int<int32_t>("_shuffleStartId", &Levels::_shuffleStartId, 0)
-        .Custom<Names>("Levels", &Levels::Levels, "a list of template addresses", RP::Data::ReadStringList)
+        .Custom<Names>("Levels", &Levels::Levels, "a list of template addresses",
+                       RP::Data::ReadTemplateAddressList)
         .Validate([](const Levels& levels, Engine::ContentErrors& errors, std::string_view file) {
             levels.Check(errors, file);
         });

@@ -5,6 +5,7 @@
 
 #include "levelspawner/LevelEntities.h"
 #include "platform/content/Instantiate.h"
+#include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "view/SceneView.h"
 
@@ -29,7 +30,14 @@ void AddressableLevelSpawner::Run(Ecs::Systems&) {
         AddressableLevelAsset& asset = _loading.Get<AddressableLevelAsset>(entity);
         const float elapsed = now - asset.StartTime;
         if (asset.Handle.GetStatus() == Engine::AsyncStatus::Failed) {
-            Engine::Log::Error(LoadFailedMessage(asset.TargetAddres));
+            // Nothing changes until the next request, so once is enough for the log (and for the
+            // exit code of a headless run).
+            if (!asset.FailureReported) {
+                asset.FailureReported = true;
+                Engine::Log::Error(LoadFailedMessage(asset.TargetAddres));
+                Engine::Application::ReportLoadFailure("level \"" + asset.TargetAddres +
+                                                       "\" cannot be loaded");
+            }
         } else if (asset.Handle.IsDone() && elapsed > MinLoadingTime) {
             SpawnLevel(entity, asset);
         } else if (LevelLoadingView* view = View()) {
@@ -48,6 +56,7 @@ void AddressableLevelSpawner::SpawnLevel(int assetEntity, AddressableLevelAsset&
         // Not announced: the shown level stays, and the next request marks this entity for cleaning.
         Engine::Log::Error("LevelSpawner: the level template \"" + asset.TargetAddres +
                            "\" was loaded but cannot be instantiated; the current level stays");
+        Engine::Application::ReportLoadFailure("level \"" + asset.TargetAddres + "\" cannot be instantiated");
         _world->Get<AssetSpawnedTag>(assetEntity);
         return;
     }

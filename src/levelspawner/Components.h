@@ -23,6 +23,7 @@ struct AddressableLevelAsset {
     Engine::AssetHandle Handle; // the asynchronous load of the level template
     float StartTime = 0.0f;     // TimeService.Time when the load was started
     std::string TargetAddres;   // the address loaded
+    bool FailureReported = false; // a failed load is logged once, not every frame
 };
 
 // On an asset entity whose level has been instantiated.

@@ -104,6 +104,14 @@ TEST(App, BadCommandLinesExitWithTwo) {
         {{"rampart", "--headless", "--frames", "-3"}, 2},
         {{"rampart", "--headless", "--frames", "abc"}, 2},
         {{"rampart", "--headless", "--frames", "5", "--seconds", "1"}, 2},
+        {{"rampart", "--headless", "--frames", "5184001"}, 2},
+        {{"rampart", "--headless", "--frames", "3000000000"}, 2},
+        {{"rampart", "--headless", "--seconds", "4e7"}, 2},
+        {{"rampart", "--headless", "--seconds", "86400.5"}, 2},
+        {{"rampart", "--headless", "--seconds", "nan"}, 2},
+        {{"rampart", "--headless", "--seconds", "-inf"}, 2},
+        {{"rampart", "--headless", "--seconds", "1s"}, 2},
+        {{"rampart", "--seconds", "inf"}, 2},
         {{"rampart", "--help"}, 0},
     };
     for (const Case& c : cases) {

@@ -3,12 +3,15 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "RecordingStore.h"
 #include "currency/Components.h"
 #include "currency/WalletsFacade.h"
 #include "platform/ecs/World.h"
+#include "platform/services/Log.h"
 #include "platform/store/MemoryKeyValueStore.h"
 
 namespace {
@@ -49,6 +52,42 @@ TEST(Wallets, BuildingAFacadeRestoresAllButTheSessionWallets) {
     amounts.clear();
     for (const Wallet& wallet : facade.Wallets()) amounts.push_back(wallet.Amount());
     EXPECT_EQ(amounts, (std::vector<int>{40, 7, 3, 11, 0}));
+}
+
+// Coins stored as text or below zero are not a balance: reported once, read as 0, and kept in the
+// store until the wallet's next change is saved.
+TEST(Wallets, BadStoredBalancesAreReportedOnceAndKeptUntilARealSave) {
+    struct Case {
+        const char* Name;
+        Engine::StoredValue Stored;
+    };
+    const Case cases[] = {{"text", Engine::StoredValue(std::string("1000"))},
+                          {"negative", Engine::StoredValue(-5)},
+                          {"float", Engine::StoredValue(12.0f)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Engine::MemoryKeyValueStore store;
+        ScopedPrefs prefs(store);
+        std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, int>)
+                    store.SetInt("c_wallet_0", v);
+                else if constexpr (std::is_same_v<V, float>)
+                    store.SetFloat("c_wallet_0", v);
+                else
+                    store.SetString("c_wallet_0", v);
+            },
+            c.Stored);
+        Engine::Log::ScopedCapture log;
+        WalletsFacade first(3);
+        WalletsFacade second(3);
+        EXPECT_EQ(first.Player().Amount(), 0);
+        EXPECT_EQ(log.Count("c_wallet_0"), 1);
+        EXPECT_EQ(store.Entries(), (std::vector<Engine::StoredEntry>{{"c_wallet_0", c.Stored}}));
+        first.Player().SetAmount(3);
+        EXPECT_EQ(store.GetInt("c_wallet_0"), 3);
+    }
 }
 
 TEST(Wallets, ARestartRestoresThePlayerAndResetsTheSessionWallets) {
@@ -161,11 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {10, 0, 0},
                   {"set c_wallet_0=10 [signals 1]", "save [signals 1]", "set c_wallet_2=0 [signals 2]",
                    "save [signals 2]"}},
-        WriteCase{"SumsPastTheIntRangeWrap",
-                  {INT_MAX, 1, 0},
+        WriteCase{"SumsPastTheIntRangeStayAtTheLimit",
+                  {INT_MAX - 1, 5, 0},
                   [](WalletsFacade& f) { f.TransitRewardToPlayer(); },
-                  {INT_MIN, 1, 0},
-                  {"set c_wallet_0=" + std::to_string(INT_MIN) + " [signals 1]", "save [signals 1]"}},
+                  {INT_MAX, 5, 0},
+                  {"set c_wallet_0=" + std::to_string(INT_MAX) + " [signals 1]", "save [signals 1]"}},
         WriteCase{"LoadAndSaveRaiseNoSignal",
                   {4, 5, 6},
                   [](WalletsFacade& f) {

@@ -72,7 +72,7 @@ TEST_F(LevelsRegistration, BrokenCataloguesAreRefusedWhereTheyAreWrong) {
          "/_overfillStrategy", R"("PureRandom" (1))"},
         {"StrategyByNumber", levels + R"("Levels": ["levels/a"], "_overfillStrategy": 3})",
          "/_overfillStrategy", R"("Shuffled" (2))"},
-        {"LevelNotAString", levels + R"("Levels": ["levels/a", 2]})", "/Levels/1", "a string"},
+        {"LevelNotAString", levels + R"("Levels": ["levels/a", 2]})", "/Levels/1", "an asset address"},
         {"UnknownSwitchMode", scenes + R"("SceneNames": ["A"], "SwitchMode": "Active"})", "/SwitchMode",
          "SetLevelSceneAsActive"},
     };

@@ -10,6 +10,7 @@
 #include "LevelSpawnerStage.h"
 #include "levels/LevelsCollectionAsset.h"
 #include "levelspawner/AddressableLevelSpawner.h"
+#include "platform/services/Application.h"
 
 namespace {
 
@@ -173,8 +174,9 @@ struct FailedLoadCase {
 class AddressableSpawnerFailure : public AddressableSpawner,
                                   public ::testing::WithParamInterface<FailedLoadCase> {};
 
-TEST_P(AddressableSpawnerFailure, IsLoggedEveryFrameAndNeverSpawnsWhileTheShownLevelStays) {
+TEST_P(AddressableSpawnerFailure, IsLoggedOnceRecordedAndNeverSpawnsWhileTheShownLevelStays) {
     const std::string address = GetParam().Address;
+    Engine::Application::ClearLoadFailures();
     Start({"levels/first", address});
     stage.Request(0);
     TickUntilSpawned();
@@ -198,7 +200,9 @@ TEST_P(AddressableSpawnerFailure, IsLoggedEveryFrameAndNeverSpawnsWhileTheShownL
     int logged = 0;
     for (const Engine::Log::Entry& entry : log.Entries())
         if (entry.message == message) ++logged;
-    EXPECT_EQ(logged, failedFrames) << "once per frame in which the load is seen failed";
+    EXPECT_EQ(logged, 1) << "once, not in each of the " << failedFrames << " frames it is seen failed";
+    EXPECT_EQ(Engine::Application::LoadFailureCount(), 1);
+    EXPECT_NE(Engine::Application::FirstLoadFailure().find(address), std::string::npos);
     EXPECT_EQ(log.Count("AssetLoader: template \"" + address + "\" cannot be loaded"), 1)
         << "the content error is reported once";
     EXPECT_EQ(log.Count(address + ": "), 1) << "with the reason, naming the address";

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 #include "app/lib/Paths.h"
 #include "app/lib/Registration.h"
@@ -19,12 +20,36 @@
 #include "platform/content/ContentValidation.h"
 #include "platform/input/ScriptPlayer.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/Application.h"
 #include "platform/services/Log.h"
 
 namespace App {
 namespace {
 
 constexpr const char* Version = "rampart 0.1.0";
+
+// Headless frames are fixed 1/60 s. A run lasts at most a day of game time, like the longest
+// input script, so a run length is always a frame count the loop can count to.
+constexpr double FrameRate = 60.0;
+constexpr double MaxRunSeconds = Engine::InputScript::MaxSeconds;
+constexpr int MaxRunFrames = static_cast<int>(MaxRunSeconds * FrameRate);
+static_assert(MaxRunSeconds == 86400.0, "the --seconds help text names the bound");
+
+// Frames of `seconds` of game time, rounded up; the callers bound the seconds first.
+int FramesFor(double seconds) {
+    return static_cast<int>(std::ceil(seconds * FrameRate - 1e-9));
+}
+
+// --seconds: a finite number of seconds in [0, MaxRunSeconds] (CLI11 would take "nan" and "inf").
+std::string CheckSeconds(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value))
+        return "expected a number of seconds, got \"" + text + "\"";
+    if (value < 0.0 || value > MaxRunSeconds)
+        return "expected seconds in [0, 86400] (one day of game time at most), got " + text;
+    return {};
+}
 
 struct CommandLine {
     bool Headless = false;
@@ -99,7 +124,9 @@ RunOptions MakeRunOptions(const CommandLine& cl, const char* argv0) {
 // Writes the state dump to `path`; false (printed) when it cannot be written.
 bool WriteDump(Runtime& runtime, const std::string& path) {
     std::ofstream out(path, std::ios::trunc);
-    out << DumpState(runtime).dump(2) << '\n';
+    // Stored texts, log messages and paths may hold bytes that are not UTF-8: written replaced
+    // (U+FFFD) rather than ending the run.
+    out << DumpState(runtime).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.close();
     if (!out) {
         std::fprintf(stderr, "rampart: cannot write the state dump to \"%s\"\n", path.c_str());
@@ -124,6 +151,7 @@ int RunHeadless(const CommandLine& cl, const char* argv0) {
     std::optional<Engine::InputScript> script;
     if (!LoadScript(cl, script)) return 2;
     if (!cl.DumpState.empty()) Engine::Log::BeginCapture(); // the dump lists warnings and errors
+    Engine::Application::ClearLoadFailures();
 
     Runtime runtime(MakeRunOptions(cl, argv0));
     if (!runtime.Boot()) return 1;
@@ -133,13 +161,14 @@ int RunHeadless(const CommandLine& cl, const char* argv0) {
         player->AttachTo(runtime.GetInput());
     }
 
-    // Headless frames are fixed 1/60 s; --seconds converts to frames. Without either, a script runs
-    // to its end (and one second more, so its last action shows its effect); otherwise 600 frames.
-    constexpr double FrameRate = 60.0;
+    // --seconds converts to frames. Without either, a script runs to its end (and one second more,
+    // so its last action shows its effect); otherwise 600 frames.
     int frames = 600;
     if (cl.Frames >= 0) frames = cl.Frames;
-    else if (cl.Seconds >= 0.0) frames = static_cast<int>(std::ceil(cl.Seconds * FrameRate - 1e-9));
-    else if (player) frames = static_cast<int>(std::ceil((player->GetScript().EndTime + 1.0) * FrameRate - 1e-9));
+    else if (cl.Seconds >= 0.0)
+        frames = FramesFor(cl.Seconds);
+    else if (player)
+        frames = FramesFor(player->GetScript().EndTime + 1.0);
     runtime.Frames(frames);
     runtime.Flush();
 
@@ -150,6 +179,13 @@ int RunHeadless(const CommandLine& cl, const char* argv0) {
             std::fprintf(stderr, "rampart: the run ended before the script did (%d of %zu actions played)\n",
                          player->GetPlayedCount(), player->GetScript().Actions.size());
         if (player->GetFailedClickCount() > 0) status = 3;
+    }
+    // Content the game needed that could not be loaded (a scene, a level) fails the run.
+    if (const int failures = Engine::Application::LoadFailureCount(); failures > 0) {
+        std::fprintf(stderr, "rampart: the run failed: %s%s (see the log)\n",
+                     Engine::Application::FirstLoadFailure().c_str(),
+                     failures > 1 ? (" and " + std::to_string(failures - 1) + " more").c_str() : "");
+        if (status == 0) status = 1;
     }
     if (!cl.DumpState.empty() && !WriteDump(runtime, cl.DumpState)) status = 1;
 
@@ -203,7 +239,7 @@ int Run(int argc, char** argv) {
     app.add_flag("--headless", cl.Headless, "Run without a window at a fixed time step (60 frames a second)")
         ->group(headless);
     auto* frames = app.add_option("--frames", cl.Frames, "Number of frames to run")
-                       ->check(CLI::NonNegativeNumber)
+                       ->check(CLI::Range(0, MaxRunFrames))
                        ->group(headless);
     app.add_option("--dump-state", cl.DumpState, "Write the game state as JSON to this file at the end")
         ->group(headless);
@@ -211,7 +247,7 @@ int Run(int argc, char** argv) {
         ->group(window);
     app.add_flag("--fullscreen", cl.Fullscreen, "Start in desktop fullscreen")->group(window);
     app.add_option("--seconds", cl.Seconds, "Seconds of game time to run, then exit")
-        ->check(CLI::NonNegativeNumber)
+        ->check(CLI::Validator(CheckSeconds, "SECONDS"))
         ->excludes(frames)
         ->group(both);
     app.add_option("--seed", cl.Seed, "Seed of the random source")->group(both);

@@ -73,7 +73,18 @@ std::optional<std::vector<std::string>> ReadStringList(const ValueReader& value)
 }
 
 std::optional<Engine::AssetAddress> ReadTemplateAddress(const ValueReader& value) {
-    return value.Asset();
+    return value.TemplateAddress();
+}
+
+std::optional<std::vector<std::string>> ReadTemplateAddressList(const ValueReader& value) {
+    return Clean<std::vector<std::string>>(value, [&] {
+        std::vector<std::string> list;
+        for (const ValueReader& element : value.Array()) {
+            std::optional<Engine::AssetAddress> address = element.TemplateAddress();
+            list.push_back(address ? std::move(address->Address) : std::string());
+        }
+        return list;
+    });
 }
 
 std::optional<FloatCurve> ReadFloatCurve(const ValueReader& value) {

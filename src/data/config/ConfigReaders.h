@@ -37,6 +37,8 @@ std::optional<std::vector<std::string>> ReadStringList(const Engine::ValueReader
 
 // A well-formed template address ("templates/arrow"), remembering where it was written.
 std::optional<Engine::AssetAddress> ReadTemplateAddress(const Engine::ValueReader& value);
+// A list of template addresses (each must be well formed; validation resolves them).
+std::optional<std::vector<std::string>> ReadTemplateAddressList(const Engine::ValueReader& value);
 
 // {"Keys": [{"Time": 0, "Value": 0, "InTangent": 0, "OutTangent": 2}, ...]}. The keys' order is judged
 // by FloatCurve::Check (GameConfig::Check runs it), not here.

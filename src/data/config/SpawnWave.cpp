@@ -14,6 +14,10 @@ void SpawnWave::Check(Engine::ContentErrors& errors, std::string_view file, std:
                    "expected the address of an enemy template, found none");
     }
     Detail::CheckNotNegative(errors, file, pointer, "SpawnCount", static_cast<double>(SpawnCount));
+    if (SpawnCount > MaxSpawnCount)
+        errors.Add(std::string(file), Engine::PointerAppend(pointer, "SpawnCount"),
+                   "expected at most " + std::to_string(MaxSpawnCount) + " enemies in a wave, got " +
+                       std::to_string(SpawnCount));
 }
 
 } // namespace Modules::RP::Data

@@ -23,11 +23,16 @@ struct EnemyTemplateReference {
 
 class SpawnWave {
 public:
+    // The most enemies one wave may bring: every one is scheduled when the wave starts, so an
+    // authored count must stay one the game can play.
+    static constexpr int32_t MaxSpawnCount = 500;
+
     float NextWaveWaitTime = 0.0f; // seconds before the next wave
     EnemyTemplateReference EnemyTemplateRef;
     int32_t SpawnCount = 0; // enemies in the wave
 
-    // Reports a wave without an enemy template, a negative count or a negative or non-finite wait;
+    // Reports a wave without an enemy template, a count outside [0, MaxSpawnCount] or a negative or
+    // non-finite wait;
     // `pointer` is where this wave sits in `file`.
     void Check(Engine::ContentErrors& errors, std::string_view file, std::string_view pointer) const;
 };

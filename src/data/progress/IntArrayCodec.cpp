@@ -18,16 +18,17 @@ std::string EncodeIntArray(std::span<const int32_t> values) {
     return EncodeBase64(block);
 }
 
-std::vector<int32_t> DecodeIntArray(std::string_view text, std::string_view key) {
+std::optional<std::vector<int32_t>> TryDecodeIntArray(std::string_view text, std::string_view key,
+                                                      std::string& error) {
     const std::optional<std::vector<uint8_t>> block = DecodeBase64(text);
     // An empty block has no kind byte, so it counts as a bad length too.
     if (!block || block->empty() || (block->size() - 1) % 4 != 0) {
-        Engine::Log::Error("Corrupt preference file for " + std::string(key));
-        return {};
+        error = "Corrupt preference file for " + std::string(key);
+        return std::nullopt;
     }
     if ((*block)[0] != kInt32ArrayKind) {
-        Engine::Log::Error(std::string(key) + " is not a " + "Int32" + " array");
-        return {};
+        error = std::string(key) + " is not a " + "Int32" + " array";
+        return std::nullopt;
     }
     const std::size_t count = (block->size() - 1) / 4;
     std::vector<int32_t> values(count);
@@ -37,6 +38,13 @@ std::vector<int32_t> DecodeIntArray(std::string_view text, std::string_view key)
         values[i] = static_cast<int32_t>(bits);
     }
     return values;
+}
+
+std::vector<int32_t> DecodeIntArray(std::string_view text, std::string_view key) {
+    std::string error;
+    if (auto values = TryDecodeIntArray(text, key, error)) return std::move(*values);
+    Engine::Log::Error(error);
+    return {};
 }
 
 } // namespace Modules::RP::Data

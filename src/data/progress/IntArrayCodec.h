@@ -5,6 +5,7 @@
 // Decoding never fails hard: a bad text logs an error naming the store key and yields an empty
 // array.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,5 +22,9 @@ std::string EncodeIntArray(std::span<const int32_t> values);
 // 1 + 4n: logs "Corrupt preference file for <key>"; another kind byte: logs "<key> is not a Int32
 // array"; both yield an empty array.
 std::vector<int32_t> DecodeIntArray(std::string_view text, std::string_view key);
+// The same without logging: on a bad text, nothing, with the message DecodeIntArray would log in
+// `error`.
+std::optional<std::vector<int32_t>> TryDecodeIntArray(std::string_view text, std::string_view key,
+                                                      std::string& error);
 
 } // namespace Modules::RP::Data

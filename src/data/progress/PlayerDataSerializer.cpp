@@ -1,7 +1,9 @@
 #include "data/progress/PlayerDataSerializer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "data/progress/IntArrayCodec.h"
 #include "data/progress/StoredValues.h"
@@ -11,7 +13,17 @@
 namespace Modules::RP::Data {
 
 float PlayerDataSerializer::GetHP() {
-    return ReadStoredFloat(PLAYER_HP_SAVE_KEY, NON_HP);
+    const float hp = ReadStoredFloat(PLAYER_HP_SAVE_KEY, NON_HP);
+    // Saved health is what a living archer had (or NON_HP); anything else would start a level
+    // with a dead or negative archer.
+    if (hp == NON_HP || hp > 0.0f) return hp;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(hp));
+    Engine::ReportStoredValueOnce(PLAYER_HP_SAVE_KEY, "Stored value " + std::string(PLAYER_HP_SAVE_KEY) +
+                                                          " is " + text +
+                                                          ", expected a health above 0; using " +
+                                                          std::to_string(static_cast<int>(NON_HP)));
+    return NON_HP;
 }
 
 void PlayerDataSerializer::SaveHP(float currentHP) {
@@ -21,7 +33,7 @@ void PlayerDataSerializer::SaveHP(float currentHP) {
 }
 
 std::vector<int32_t> PlayerDataSerializer::GetBonuses() {
-    return ReadStoredIntArray(BONUSES_SAVE_KEY, PlayerUpgradeAsArray.size());
+    return ReadStoredIntArray(BONUSES_SAVE_KEY, PlayerUpgradeAsArray.size(), 0);
 }
 
 void PlayerDataSerializer::SaveBonuses(std::span<const int32_t> bonuses) {
@@ -37,7 +49,7 @@ void PlayerDataSerializer::ResetBonuses() {
 }
 
 std::vector<int32_t> PlayerDataSerializer::GetBoughtUpgrades() {
-    return ReadStoredIntArray(BOUGHT_UPGRADES_SAVE_KEY, BoughtUpgradeTypeCount);
+    return ReadStoredIntArray(BOUGHT_UPGRADES_SAVE_KEY, BoughtUpgradeTypeCount, 0);
 }
 
 void PlayerDataSerializer::SetBoughtUpgrades(std::span<const int32_t> upgrades) {

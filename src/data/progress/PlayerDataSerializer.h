@@ -32,20 +32,21 @@ public:
         return all;
     }();
 
-    // The saved health, or NON_HP when none is saved.
+    // The saved health, or NON_HP when none is saved or (reported once) when it is not above 0.
     static float GetHP();
     // Saves the health and flushes.
     static void SaveHP(float currentHP);
 
-    // The bonus levels (a fresh array); 15 zeros when none are saved, empty when the stored text is bad.
+    // The bonus levels (a fresh array); 15 zeros when none are saved or (reported)
+    // one is negative, empty when the stored text is bad.
     static std::vector<int32_t> GetBonuses();
     // Saves the bonus levels and flushes.
     static void SaveBonuses(std::span<const int32_t> bonuses);
     // Deletes the saved bonus levels and flushes; GetBonuses then returns zeros.
     static void ResetBonuses();
 
-    // The bought-upgrade counts (a fresh array); 3 zeros when none are saved, empty when the stored
-    // text is bad.
+    // The bought-upgrade counts (a fresh array); 3 zeros when none are saved or (reported)
+    // one is negative, empty when the stored text is bad.
     static std::vector<int32_t> GetBoughtUpgrades();
     // Saves the bought-upgrade counts and flushes.
     static void SetBoughtUpgrades(std::span<const int32_t> upgrades);

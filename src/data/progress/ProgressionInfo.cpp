@@ -3,20 +3,13 @@
 #include <string>
 
 #include "data/progress/StoredValues.h"
-#include "platform/services/Log.h"
 #include "platform/store/GlobalStore.h"
 
 namespace Modules::PlayerLevel {
 
 void ProgressionInfo::Load() {
-    const int stored = RP::Data::ReadStoredInt(CURRENT_LEVEL_SAVE_KEY, 0);
-    if (stored < 0) {
-        Engine::Log::Error("Stored value " + std::string(CURRENT_LEVEL_SAVE_KEY) + " is a negative level (" +
-                           std::to_string(stored) + "); using level 0");
-        CurrentLevel = 0;
-        return;
-    }
-    CurrentLevel = stored;
+    // A negative level is reported (once) and read as level 0.
+    CurrentLevel = RP::Data::ReadStoredInt(CURRENT_LEVEL_SAVE_KEY, 0, 0);
 }
 
 void ProgressionInfo::Save() {

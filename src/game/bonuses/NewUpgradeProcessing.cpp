@@ -1,5 +1,7 @@
 #include "game/bonuses/NewUpgradeProcessing.h"
 
+#include <cstdint>
+
 #include "data/progress/PlayerDataSerializer.h"
 
 namespace Modules::RP::PlayerUpgrade {
@@ -12,7 +14,8 @@ void NewUpgradeProcessing::Run(Ecs::Systems&) {
         const auto& signal = _signals.Get<Components::NewUpgradeSignal>(entity);
         const int32_t index = static_cast<int32_t>(signal.Upgrade);
         if (index < 0 || index >= Data::PlayerUpgradeTypeCount) continue; // not a bonus type: nothing to apply
-        if (!signal.LoadBonuses) ++_levels[index];
+        // A stored level at the top of the range (a forged save) stays there instead of wrapping.
+        if (!signal.LoadBonuses && _levels[index] < INT32_MAX) ++_levels[index];
         if (signal.Upgrade == Data::PlayerUpgradeType::StrongWall && _levels[index] == 0) _levels[index] = 1;
         Apply(signal.Upgrade, _levels[index]);
     }

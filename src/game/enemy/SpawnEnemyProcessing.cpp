@@ -51,7 +51,9 @@ void SpawnEnemyProcessing::Run(Ecs::Systems&) {
         Data::SpawnConfig& config = *spawnBox.Config;
         const Data::SpawnWave& wave = config.GetCurrentWave(isNextWorld);
         Ecs::World* world = _world;
-        for (int i = 0; i < wave.SpawnCount; ++i) {
+        // Content checks the bound; a wave made some other way still never floods the scheduler.
+        const int count = std::clamp(wave.SpawnCount, 0, Data::SpawnWave::MaxSpawnCount);
+        for (int i = 0; i < count; ++i) {
             auto spawn = [world, box = spawnBox.Box, level = _world->PackEntity(entity),
                           address = wave.EnemyTemplateRef.Address.Address] {
                 const Engine::BoxCollider* collider = box.Get();
@@ -69,7 +71,7 @@ void SpawnEnemyProcessing::Run(Ecs::Systems&) {
         }
         if (config.HandedOutWaves() < config.NumberOfWaves(isNextWorld))
             _world->Add<Utils::WaitTimer>(entity).RemainingTime =
-                std::max(wave.NextWaveWaitTime, static_cast<float>(wave.SpawnCount) * _spawnDelay);
+                std::max(wave.NextWaveWaitTime, static_cast<float>(count) * _spawnDelay);
         else
             _world->Add<Components::SpawnedTag>(entity);
     }

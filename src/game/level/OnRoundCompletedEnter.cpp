@@ -16,7 +16,8 @@ void OnRoundCompletedEnter::Run(Ecs::Systems&) {
     player.SetAmount(Currency::AddAmounts(
         player.Amount(),
         LevelReward(_config->MoneyUpgradeValue, _config->CoinsForLevelComplete, _upgrades->MoneyBought)));
-    ++PlayerLevel::ProgressionInfo::CurrentLevel;
+    PlayerLevel::ProgressionInfo::CurrentLevel =
+        PlayerLevel::ProgressionInfo::Next(PlayerLevel::ProgressionInfo::CurrentLevel);
     PlayerLevel::ProgressionInfo::Save();
     for (int entity : _players) {
         const auto& player = _players.Get<Player::Components::Player>(entity);

@@ -1,5 +1,7 @@
 #include "platform/content/ContentErrors.h"
 
+#include <algorithm>
+
 #include "platform/services/Log.h"
 
 namespace Engine {
@@ -20,6 +22,13 @@ void ContentErrors::Add(std::string file, std::string pointer, std::string messa
 void ContentErrors::Append(const ContentErrors& other) {
     for (const ContentError& e : other._items) Add(e.File, e.Pointer, e.Message);
     _dropped += other._dropped;
+    for (const ContentReference& r : other._references) AddReference(r);
+}
+
+void ContentErrors::AddReference(ContentReference reference) {
+    if (std::find(_references.begin(), _references.end(), reference) != _references.end()) return;
+    // Bounded like the errors, so a pathological document cannot fill memory.
+    if (_references.size() < MaxKept * 10) _references.push_back(std::move(reference));
 }
 
 void ContentErrors::Merge(const ContentErrors& other) {
@@ -30,6 +39,7 @@ void ContentErrors::Merge(const ContentErrors& other) {
         if (!known) Add(e.File, e.Pointer, e.Message);
     }
     _dropped += other._dropped;
+    for (const ContentReference& r : other._references) AddReference(r);
 }
 
 std::string ContentErrors::Format() const {

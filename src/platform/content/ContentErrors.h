@@ -19,17 +19,32 @@ struct ContentError {
     std::string Format() const;
 };
 
+// An address a document names but that its reader only keeps, to load later (a wave's enemy
+// template, a catalogue's levels): recorded while reading so that validation can resolve it.
+struct ContentReference {
+    std::string File;    // the document that names it
+    std::string Pointer; // where
+    std::string Address; // the document named
+    std::string Kind;    // the document kind it must be ("template")
+    bool operator==(const ContentReference&) const = default;
+};
+
 class ContentErrors {
 public:
     static constexpr std::size_t MaxKept = 1000;
 
     // Records one error.
     void Add(std::string file, std::string pointer, std::string message);
-    // Records every error of another list (including the ones it only counted).
+    // Records every error of another list (including the ones it only counted), and its references.
     void Append(const ContentErrors& other);
     // Records the errors of another list that this one does not hold yet (same file, pointer and
     // message), so a document reached along several paths is reported once.
     void Merge(const ContentErrors& other);
+
+    // Records a reference to resolve later (not an error; Empty and Count ignore it).
+    void AddReference(ContentReference reference);
+    // The references recorded, each once, in the order they were met.
+    const std::vector<ContentReference>& References() const { return _references; }
 
     // True when nothing was recorded.
     bool Empty() const { return Count() == 0; }
@@ -46,6 +61,7 @@ public:
 private:
     std::vector<ContentError> _items;
     std::size_t _dropped = 0;
+    std::vector<ContentReference> _references;
 };
 
 } // namespace Engine

@@ -236,6 +236,12 @@ std::optional<AssetAddress> ValueReader::Asset() const {
     return AssetAddress{address, _pointer};
 }
 
+std::optional<AssetAddress> ValueReader::TemplateAddress() const {
+    std::optional<AssetAddress> address = Asset();
+    if (address) _errors->AddReference({_file, _pointer, address->Address, "template"});
+    return address;
+}
+
 std::optional<ObjectPath> ValueReader::Path() const {
     if (!_value) return std::nullopt;
     if (!_value->is_string()) {

@@ -98,6 +98,9 @@ public:
     std::optional<glm::vec4> Color() const;
     // A well-formed asset address (loading it is the caller's business).
     std::optional<AssetAddress> Asset() const;
+    // A well-formed address of an object template the caller keeps to load later; recorded as a
+    // reference for validation to resolve.
+    std::optional<AssetAddress> TemplateAddress() const;
     // A well-formed relative object path, kept as text.
     std::optional<ObjectPath> Path() const;
     // The value as an object; an absent reader (all fields missing) when it is absent or not an object.

@@ -39,7 +39,51 @@ void CheckDocument(ContentDatabase& content, const ContentDocument& document, co
     }
 }
 
+void CheckAddress(ContentDatabase& content, std::string_view address, const ValidationOptions& options,
+                  ContentErrors& found) {
+    if (const std::shared_ptr<const ContentDocument> document = content.GetLibrary().Load(address, found)) {
+        ObjectReader reader = document->Read(found);
+        const std::optional<std::string> kind = DocumentKinds::Read(reader);
+        reader.Abandon(); // the loader of its kind reads the rest
+        if (kind) CheckDocument(content, *document, *kind, options, found);
+    }
+}
+
+// Every document a reader only kept the address of must exist and be of the kind it needs.
+void ResolveReferences(ContentDatabase& content, const std::vector<ContentReference>& references,
+                       ContentErrors& all) {
+    for (const ContentReference& reference : references) {
+        ContentErrors found;
+        const std::shared_ptr<const ContentDocument> document =
+            content.GetLibrary().Load(reference.Address, found);
+        std::string problem;
+        if (!document) {
+            problem = found.Empty() ? "it cannot be loaded" : found.Items().front().Message;
+        } else {
+            ObjectReader reader = document->Read(found);
+            const std::optional<std::string> kind = DocumentKinds::Read(reader);
+            reader.Abandon();
+            if (kind && *kind != reference.Kind)
+                problem = std::string(std::string_view("aeiou").find((*kind)[0]) != std::string_view::npos
+                                          ? "it is an "
+                                          : "it is a ") +
+                          *kind + " document, not a " + reference.Kind;
+        }
+        if (!problem.empty())
+            all.Add(reference.File, reference.Pointer,
+                    "names the " + reference.Kind + " \"" + reference.Address + "\", but " + problem);
+    }
+}
+
 } // namespace
+
+ContentErrors ValidateContentDocument(ContentDatabase& content, std::string_view address,
+                                      const ValidationOptions& options) {
+    ContentErrors found;
+    CheckAddress(content, address, options, found);
+    ResolveReferences(content, found.References(), found);
+    return found;
+}
 
 ContentErrors ValidateContentRoot(const std::filesystem::path& root, const ComponentRegistry& registry,
                                   const ValidationOptions& options) {
@@ -48,16 +92,11 @@ ContentErrors ValidateContentRoot(const std::filesystem::path& root, const Compo
     const std::vector<std::string> addresses = content.GetLibrary().ListAddresses(all);
     for (const std::string& address : addresses) {
         ContentErrors found;
-        if (const std::shared_ptr<const ContentDocument> document =
-                content.GetLibrary().Load(address, found)) {
-            ObjectReader reader = document->Read(found);
-            const std::optional<std::string> kind = DocumentKinds::Read(reader);
-            reader.Abandon(); // the loader of its kind reads the rest
-            if (kind) CheckDocument(content, *document, *kind, options, found);
-        }
+        CheckAddress(content, address, options, found);
         // Merge: a broken document reached from several others is reported once.
         all.Merge(found);
     }
+    ResolveReferences(content, all.References(), all);
     if (std::find(addresses.begin(), addresses.end(), BuildSettings::Address) == addresses.end())
         all.Add(AddressFileName(BuildSettings::Address), "",
                 "missing: every content root needs a build list naming the scenes of the build");

@@ -5,6 +5,7 @@
 #include "platform/content/ContentState.h"
 #include "platform/content/Instantiate.h"
 #include "platform/scene/Loop.h"
+#include "platform/services/Application.h"
 #include "platform/services/Log.h"
 
 namespace Engine {
@@ -85,6 +86,7 @@ bool SceneLoader::Queue(const std::optional<int>& index, std::string_view name, 
     if (!scene) {
         errors.Log();
         Log::Error("LoadScene: " + Describe(index, name) + " cannot be loaded; the loaded scenes stay");
+        Application::ReportLoadFailure(Describe(index, name) + " cannot be loaded");
         return false;
     }
     _scenes.RequestLoad(entry->Name, entry->BuildIndex, mode, Builder(scene, nullptr));
@@ -98,6 +100,7 @@ Scene* SceneLoader::Now(const std::optional<int>& index, std::string_view name, 
     if (!scene) {
         errors.Log();
         Log::Error("LoadSceneNow: " + Describe(index, name) + " cannot be loaded; the loaded scenes stay");
+        Application::ReportLoadFailure(Describe(index, name) + " cannot be loaded");
         return nullptr;
     }
     return &_scenes.LoadSceneNow(entry->Name, entry->BuildIndex, mode, Builder(scene, nullptr));
@@ -160,6 +163,8 @@ void SceneLoader::Fail(SceneLoadOperation& operation) {
     operation._errors.Log();
     Log::Error("LoadSceneAsync: " + Describe(operation._requestedIndex, operation._requestedName) +
                " cannot be loaded; the loaded scenes stay");
+    Application::ReportLoadFailure(Describe(operation._requestedIndex, operation._requestedName) +
+                                   " cannot be loaded");
 }
 
 void SceneLoader::Step(const std::shared_ptr<SceneLoadOperation>& operation) {

@@ -201,6 +201,17 @@ std::optional<nlohmann::json> ParseStrictJson(std::string_view text, const std::
                        std::to_string(limits.MaxBytes) + " bytes");
         return std::nullopt;
     }
+    // The parser takes a NUL byte for the end of the input and would ignore whatever follows it.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::string_view before = text.substr(0, nul);
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+        const std::size_t lastBreak = before.rfind('\n');
+        const std::size_t column = lastBreak == std::string_view::npos ? nul + 1 : nul - lastBreak;
+        errors.Add(file, "",
+                   "line " + std::to_string(line) + ", column " + std::to_string(column) +
+                       ": a NUL byte, which no document may contain");
+        return std::nullopt;
+    }
     Json root;
     StrictBuilder builder(root, text, file, limits, errors);
     const bool complete = Json::sax_parse(text, &builder, Json::input_format_t::json, true, false);

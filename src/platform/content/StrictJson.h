@@ -2,7 +2,8 @@
 // Strict parsing of one content document. Beyond plain JSON syntax it refuses what the usual
 // parser lets through silently: text over a size limit (checked before parsing), duplicate keys
 // (normally the last one wins), nesting deeper than a small limit (refused while parsing, without
-// recursion, so hostile input cannot exhaust the stack) and numbers that overflow to infinity.
+// recursion, so hostile input cannot exhaust the stack), numbers that overflow to infinity and NUL
+// bytes (which the usual parser takes for the end of the input, ignoring what follows).
 // Every problem becomes a ContentError with its pointer; syntax errors also give line and column.
 // Limitations: the parser cannot resynchronise, so after a syntax error nothing further is
 // reported for that text. No comments, no trailing commas.

@@ -1,8 +1,9 @@
 #include "platform/input/InputScript.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include "platform/content/ContentReader.h"
 #include "platform/content/NameSuggestion.h"
@@ -75,7 +76,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
         ScriptAction action;
         action.Pointer = element.Pointer();
 
-        if (const auto time = object.Field("time").Double(0.0, 1e9)) {
+        if (const auto time = object.Field("time").Double(0.0, MaxSeconds)) {
             if (*time + kTimeEpsilon < cursor) {
                 object.Field("time").Error(
                     "time " + nlohmann::json(*time).dump() + " is earlier than the previous action (" +
@@ -86,7 +87,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
         }
         action.Time = cursor;
 
-        const auto type = object.Required("action").Enum(kActions);
+        ValueReader actionField = object.Required("action");
+        // Actions are named: a number would silently mean whichever action has that position.
+        if (actionField.Json() && !actionField.Json()->is_string()) {
+            actionField.Error("expected the name of an action (\"down\", \"move\", \"up\", \"tap\", "
+                              "\"click\", \"key\", \"wait\"), got " +
+                              DescribeJson(*actionField.Json()));
+            object.Abandon();
+            continue;
+        }
+        const auto type = actionField.Enum(kActions);
         if (!type) {
             object.Abandon(); // the other fields cannot be judged without knowing the action
             continue;
@@ -104,8 +114,15 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
         } else if (action.Type == ScriptActionType::Key) {
             action.KeyCode = ReadKey(object.Required("key")).value_or(Key::A);
         } else if (action.Type == ScriptActionType::Wait) {
-            action.Seconds = object.Required("seconds").Double(0.0, 1e9).value_or(0.0);
+            ValueReader seconds = object.Required("seconds");
+            action.Seconds = seconds.Double(0.0, MaxSeconds).value_or(0.0);
             cursor += action.Seconds;
+            if (cursor > MaxSeconds) {
+                seconds.Error("the wait ends at " + nlohmann::json(cursor).dump() +
+                              " s, past the longest script (" + nlohmann::json(MaxSeconds).dump() +
+                              " s of game time)");
+                cursor = MaxSeconds;
+            }
         }
         (void)object.Field("comment").String(); // a note for the reader; plays no part
         object.Finish();
@@ -117,18 +134,32 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, ContentErrors& errors) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        errors.Add(path, "", "is a folder, not an input script");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         errors.Add(path, "", "cannot open the input script");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Never more than the limit and one byte: enough to tell that a stream (a device, a pipe) is
+    // too long without reading it all.
+    const std::size_t limit = ParseLimits{}.MaxBytes;
+    std::string text(limit + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
         errors.Add(path, "", "cannot read the input script");
         return std::nullopt;
     }
-    return Parse(text.str(), path, errors);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > limit) {
+        errors.Add(path, "",
+                   "the input script is longer than the limit of " + std::to_string(limit) + " bytes");
+        return std::nullopt;
+    }
+    return Parse(text, path, errors);
 }
 
 } // namespace Engine

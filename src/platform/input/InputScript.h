@@ -16,9 +16,9 @@
 // Timing: "time" is seconds of engine time since the run started. An action without "time" happens
 // when the previous one did (after any wait); a "time" earlier than that is an error, so a script
 // always reads in playing order.
-// Errors: every problem (syntax, unknown action or field, wrong type, missing field, bad key name,
-// time out of order) is reported with the file and the JSON pointer of the action; a script with
-// any error is refused as a whole and nothing of it is played.
+// Errors: every problem (syntax, unknown action or field, an action given by number, wrong type,
+// missing field, bad key name, time out of order, a time past MaxSeconds) is reported with the file and the
+// JSON pointer of the action; a script with any error is refused as a whole and nothing of it is played.
 // Limitations: one pointer; times are not rounded to frames (an action plays in the first frame at or
 // after its time).
 #include <optional>
@@ -49,6 +49,10 @@ struct ScriptAction {
 };
 
 struct InputScript {
+    // The latest time an action or the end of a wait may have (one day of game time): a longer
+    // script is refused rather than turned into a run nobody could wait for.
+    static constexpr double MaxSeconds = 86400.0;
+
     std::string File; // as errors name it
     std::vector<ScriptAction> Actions;
     double EndTime = 0.0; // when the last action (or wait) is over
@@ -56,7 +60,8 @@ struct InputScript {
     // Reads a script from text (named `file` in errors); nothing, with every error recorded, when bad.
     static std::optional<InputScript> Parse(std::string_view text, const std::string& file,
                                             ContentErrors& errors);
-    // Reads a script file; an unreadable file is an error too.
+    // Reads a script file; an unreadable file, a folder, or one longer than the document size limit
+    // (read no further than the limit) is an error too.
     static std::optional<InputScript> Load(const std::string& path, ContentErrors& errors);
 };
 

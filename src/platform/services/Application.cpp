@@ -7,6 +7,8 @@ int vSyncCount = 1;
 int vibrateCount = 0;
 bool pauseRequested = false;
 void (*vibrateBackend)() = nullptr;
+int loadFailures = 0;
+std::string firstLoadFailure;
 } // namespace
 
 int Application::TargetFrameRate() { return targetFrameRate; }
@@ -18,6 +20,20 @@ bool Application::TakePauseRequest() {
     const bool requested = pauseRequested;
     pauseRequested = false;
     return requested;
+}
+
+void Application::ReportLoadFailure(const std::string& what) {
+    if (loadFailures++ == 0) firstLoadFailure = what;
+}
+int Application::LoadFailureCount() {
+    return loadFailures;
+}
+const std::string& Application::FirstLoadFailure() {
+    return firstLoadFailure;
+}
+void Application::ClearLoadFailures() {
+    loadFailures = 0;
+    firstLoadFailure.clear();
 }
 
 void Handheld::Vibrate() {

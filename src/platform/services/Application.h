@@ -1,6 +1,10 @@
 #pragma once
 // Process-wide application settings the game may change: frame pacing and the device's plain
 // vibration. The window backend reads the pacing values; headless runs only record them.
+// Also the record of content that failed to load while running (a scene, a level): the game keeps
+// running as it can, and a headless run ends with a non-zero exit code.
+#include <string>
+
 namespace Engine::Application {
 
 // Frames per second the frame limiter aims at (-1: unlimited).
@@ -14,6 +18,14 @@ void SetVSyncCount(int count);
 void RequestPause();
 // True once after RequestPause; clears the request.
 bool TakePauseRequest();
+
+// Records that something the game needed could not be loaded (already logged by the caller).
+void ReportLoadFailure(const std::string& what);
+// Number of load failures recorded, and the first one ("" when none).
+int LoadFailureCount();
+const std::string& FirstLoadFailure();
+// Forgets the recorded load failures (a new run in the same process).
+void ClearLoadFailures();
 
 } // namespace Engine::Application
 

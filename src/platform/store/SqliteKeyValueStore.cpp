@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <system_error>
@@ -27,6 +29,14 @@ using ValueMap = std::map<std::string, StoredValue, std::less<>>;
 constexpr int ApplicationId = 0x52414D50;
 constexpr int SchemaVersion = 1;
 constexpr int BusyTimeoutMs = 1000;
+
+// Every save file carries a random identity, and every commit touches its row, so each journal
+// holds the identity of the file it was written for: a journal left next to another file is told
+// apart by it. Files made before the table existed get it when first opened for writing.
+constexpr const char* IdentitySchema =
+    "CREATE TABLE IF NOT EXISTS identity (id TEXT NOT NULL, commits INTEGER NOT NULL);"
+    " INSERT INTO identity SELECT lower(hex(randomblob(16))), 0 WHERE NOT EXISTS (SELECT 1 FROM identity);";
+constexpr const char* TouchIdentitySql = "UPDATE identity SET commits = commits + 1";
 
 // Whether a failed open is the file's fault (move it aside) or the environment's (leave it be).
 enum class Failure { None, Damaged, Unusable };
@@ -153,9 +163,10 @@ bool AnyExists(const fs::path& base) {
     return false;
 }
 
-// Renames path and its -wal/-shm (those present) to <path>.<tag>-<UTC time>[-n] without ever
-// replacing an existing file. Returns the new base name, or empty with error set.
-fs::path MoveAside(const fs::path& path, std::string_view tag, std::string& error) {
+// Renames path and its -wal/-shm (those present; only those with journalOnly) to
+// <path>.<tag>-<UTC time>[-n] without ever replacing an existing file. Returns the new base name, or empty
+// with error set.
+fs::path MoveAside(const fs::path& path, std::string_view tag, std::string& error, bool journalOnly = false) {
     const std::string stem = path.string() + "." + std::string(tag) + "-" + UtcStamp();
     fs::path target;
     for (int n = 0; n < 1000 && target.empty(); ++n) {
@@ -169,6 +180,7 @@ fs::path MoveAside(const fs::path& path, std::string_view tag, std::string& erro
     std::error_code ec;
     const std::string suffixes[] = {"", CompanionSuffixes[0], CompanionSuffixes[1]};
     for (const std::string& suffix : suffixes) {
+        if (journalOnly && suffix.empty()) continue;
         const fs::path from = WithSuffix(path, suffix);
         if (!Exists(from)) continue;
         fs::rename(from, WithSuffix(target, suffix), ec);
@@ -199,7 +211,8 @@ OpenResult CreateFresh(const fs::path& path) {
             "PRAGMA synchronous = FULL; BEGIN; PRAGMA application_id = " + std::to_string(ApplicationId) +
             "; PRAGMA user_version = " + std::to_string(SchemaVersion) +
             "; CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL,"
-            " value NOT NULL) WITHOUT ROWID; COMMIT;";
+            " value NOT NULL) WITHOUT ROWID; " +
+            std::string(IdentitySchema) + " COMMIT;";
         rc = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -295,7 +308,7 @@ const char* SqliteTypeName(int type) {
 }
 
 // Loads every entry; a row whose value does not fit its kind is logged and skipped.
-OpenResult LoadValues(sqlite3* db, const fs::path& path, ValueMap& values) {
+OpenResult LoadValues(sqlite3* db, const fs::path& path, ValueMap& values, bool report = true) {
     Statement select;
     int rc = Prepare(db, "SELECT key, kind, value FROM entries", select);
     if (rc != SQLITE_OK) return FromSqlite(db, rc, "cannot read its entries");
@@ -320,11 +333,74 @@ OpenResult LoadValues(sqlite3* db, const fs::path& path, ValueMap& values) {
             values[std::move(key)] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
             continue;
         }
-        Log::Error("save file " + path.string() + ": entry '" + key + "' of kind '" + std::string(kind) +
-                   "' holds an unusable " + SqliteTypeName(type) + " value; ignored");
+        if (report)
+            Log::Error("save file " + path.string() + ": entry '" + key + "' of kind '" + std::string(kind) +
+                       "' holds an unusable " + SqliteTypeName(type) + " value; ignored");
     }
     if (rc != SQLITE_DONE) return FromSqlite(db, rc, "cannot read its entries");
     return {};
+}
+
+// The file's identity; empty for a file without the table (made before it existed).
+std::string ReadIdentity(sqlite3* db) {
+    Statement query;
+    if (Prepare(db, "SELECT id FROM identity LIMIT 1", query) != SQLITE_OK) return {};
+    if (sqlite3_step(query.Get()) != SQLITE_ROW) return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query.Get(), 0));
+    return text ? text : "";
+}
+
+// Why the file cannot be written, when its folder or the file itself is read-only; empty otherwise.
+std::string WriteProblem(const fs::path& file) {
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "the folder " + folder.string() + " is read-only (" + std::strerror(errno) + ")";
+    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
+        return "the file is read-only";
+    return {};
+}
+
+// What a private copy of the save file (with `journal`, when not empty, as its WAL) holds, checked
+// like the file itself: the real files are only read. Used to judge a journal before SQLite
+// replays it into the file, and to read a save whose folder cannot be written.
+struct Probe {
+    OpenResult Result;
+    std::string Identity;
+    ValueMap Values;
+};
+
+Probe ProbeCopy(const fs::path& file, const fs::path& journal, bool report = false) {
+    Probe probe;
+    std::string pattern = (fs::temp_directory_path() / "rampart-probe-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        probe.Result = Unusable(std::string("cannot make a scratch folder: ") + std::strerror(errno));
+        return probe;
+    }
+    const fs::path scratch = pattern;
+    const fs::path copy = scratch / "save.db";
+    std::error_code ec;
+    fs::copy_file(file, copy, ec);
+    if (!ec && !journal.empty()) fs::copy_file(journal, WithSuffix(copy, "-wal"), ec);
+    if (ec) {
+        probe.Result = Unusable("cannot copy it for reading: " + ec.message());
+    } else {
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) {
+            probe.Result = FromSqlite(db, rc, "cannot open a copy of it");
+        } else {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+            probe.Result = CheckIntegrity(db);
+            if (probe.Result.Kind == Failure::None) probe.Result = CheckSchema(db);
+            if (probe.Result.Kind == Failure::None) probe.Result = LoadValues(db, file, probe.Values, report);
+            if (probe.Result.Kind == Failure::None) probe.Identity = ReadIdentity(db);
+        }
+        sqlite3_close_v2(db);
+    }
+    fs::remove_all(scratch, ec);
+    return probe;
 }
 
 } // namespace
@@ -332,13 +408,14 @@ OpenResult LoadValues(sqlite3* db, const fs::path& path, ValueMap& values) {
 // The open connection with the statements the store reuses for every write.
 struct SqliteKeyValueStore::Database {
     sqlite3* Db = nullptr;
-    Statement Begin, Commit, Rollback, Upsert, Delete, DeleteAll;
+    Statement Begin, Commit, Rollback, Upsert, Delete, DeleteAll, Touch;
 
     Database() = default;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database() {
-        for (Statement* s : {&Begin, &Commit, &Rollback, &Upsert, &Delete, &DeleteAll}) *s = Statement();
+        for (Statement* s : {&Begin, &Commit, &Rollback, &Upsert, &Delete, &DeleteAll, &Touch})
+            *s = Statement();
         sqlite3_close_v2(Db);
     }
 
@@ -372,6 +449,11 @@ struct SqliteKeyValueStore::Database {
     }
 
     OpenResult PrepareForWriting() {
+        // Files made before the identity table get it now (the check writes nothing otherwise).
+        if (ReadIdentity(Db).empty()) {
+            const int made = sqlite3_exec(Db, IdentitySchema, nullptr, nullptr, nullptr);
+            if (made != SQLITE_OK) return FromSqlite(Db, made, "cannot add its identity");
+        }
         Statement mode;
         int rc = Prepare(Db, "PRAGMA journal_mode = WAL", mode);
         if (rc == SQLITE_OK) rc = sqlite3_step(mode.Get());
@@ -394,6 +476,7 @@ struct SqliteKeyValueStore::Database {
                          Upsert, keep);
         if (rc == SQLITE_OK) rc = Prepare(Db, "DELETE FROM entries WHERE key = ?1", Delete, keep);
         if (rc == SQLITE_OK) rc = Prepare(Db, "DELETE FROM entries", DeleteAll, keep);
+        if (rc == SQLITE_OK) rc = Prepare(Db, TouchIdentitySql, Touch, keep);
         if (rc != SQLITE_OK) return FromSqlite(Db, rc, "cannot prepare it for writing");
         return {};
     }
@@ -465,13 +548,33 @@ void SqliteKeyValueStore::Open(const fs::path& directory) {
             if (result.Kind == Failure::None) result = CreateFresh(_path);
             if (result.Kind == Failure::None) result = Database::OpenExisting(_path, _values, _db);
         } else {
+            const bool journalKept = SetAsideForeignJournal();
             result = Database::OpenExisting(_path, _values, _db);
+            if (result.Kind == Failure::Unusable && type == fs::file_type::regular) {
+                // Unwritable (a read-only folder, a read-only file): what the file holds is still read,
+                // from a private copy when SQLite cannot read it in place.
+                if (const std::string cause = WriteProblem(_path);
+                    !cause.empty() && result.Problem.find(cause) == std::string::npos)
+                    result.Problem = cause + "; " + result.Problem;
+                if (_values.empty()) {
+                    Probe copy =
+                        ProbeCopy(_path,
+                                  journalKept && Exists(WithSuffix(_path, "-wal")) ? WithSuffix(_path, "-wal")
+                                                                                   : fs::path(),
+                                  true);
+                    if (copy.Result.Kind == Failure::None)
+                        _values = std::move(copy.Values);
+                    else if (copy.Result.Kind == Failure::Damaged)
+                        result = copy.Result;
+                }
+            }
         }
         if (result.Kind == Failure::None) return;
 
         if (result.Kind == Failure::Unusable || attempt > 0) {
-            Log::Error(where + " cannot be used (" + result.Problem +
-                       "); progress is kept in memory for this run only");
+            Log::Error(where + " cannot be used (" + result.Problem + "); " +
+                       (_values.empty() ? "" : "its progress is loaded, but ") +
+                       "progress is kept in memory for this run only");
             return;
         }
         _values.clear();
@@ -485,6 +588,36 @@ void SqliteKeyValueStore::Open(const fs::path& directory) {
         Log::Error(where + " is damaged (" + result.Problem + "); moved it to " + aside.string() +
                    " and starting with empty progress");
     }
+}
+
+bool SqliteKeyValueStore::SetAsideForeignJournal() {
+    const fs::path wal = WithSuffix(_path, "-wal");
+    std::error_code ec;
+    if (!fs::is_regular_file(wal, ec) || fs::file_size(wal, ec) == 0 || ec) return true;
+    const Probe alone = ProbeCopy(_path, {});
+    // A damaged main file, or one that cannot be copied, takes the usual way.
+    if (alone.Result.Kind != Failure::None) return true;
+    const Probe joined = ProbeCopy(_path, wal);
+    std::string reason;
+    if (joined.Result.Kind == Failure::Damaged)
+        reason = "with it the file " + (joined.Result.Problem.find("schema") != std::string::npos
+                                            ? "has a " + joined.Result.Problem
+                                            : "is damaged (" + joined.Result.Problem + ")");
+    else if (joined.Result.Kind == Failure::None && joined.Identity != alone.Identity)
+        reason = "it was written for another save file";
+    if (reason.empty()) return true;
+
+    std::string error;
+    const fs::path aside = MoveAside(_path, "foreign-journal", error, true);
+    if (aside.empty()) {
+        Log::Error("save file " + _path.string() + ": its journal " + wal.string() +
+                   " does not belong to it (" + reason + ") and cannot be moved aside (" + error + ")");
+        return false;
+    }
+    Log::Warning("save file " + _path.string() + ": its journal " + wal.string() +
+                 " does not belong to it (" + reason + "); moved it to " +
+                 WithSuffix(aside, "-wal").string() + " and opened the file without it");
+    return false;
 }
 
 bool SqliteKeyValueStore::IsPersistent() const {
@@ -543,7 +676,7 @@ bool SqliteKeyValueStore::Save() {
     if (_rewritePending) return Rewrite();
     if (!_inTransaction) return true;
     _inTransaction = false;
-    if (Run(_db->Commit.Get()) == SQLITE_OK) return true;
+    if (Run(_db->Touch.Get()) == SQLITE_OK && Run(_db->Commit.Get()) == SQLITE_OK) return true;
     WriteFailed("commit");
     _db->Abandon();
     return false;
@@ -556,6 +689,7 @@ bool SqliteKeyValueStore::Rewrite() {
     if (rc == SQLITE_OK) rc = Run(_db->DeleteAll.Get());
     for (auto it = _values.begin(); rc == SQLITE_OK && it != _values.end(); ++it)
         rc = _db->WriteEntry(it->first, it->second);
+    if (rc == SQLITE_OK) rc = Run(_db->Touch.Get());
     if (rc == SQLITE_OK) rc = Run(_db->Commit.Get());
     if (rc != SQLITE_OK) {
         _db->Abandon();

@@ -13,9 +13,16 @@
 // the store then starts empty on a new file. A new file is built as save.db.new and renamed
 // into place, so a save.db is never left half-created.
 //
+// Journals: every commit also touches a row holding the file's random identity, so a journal
+// (save.db-wal) carries the identity of the file it was written for. Before opening, a journal is
+// tried on a private copy: one that damages the file or belongs to another file is logged and
+// moved aside on its own (save.db.foreign-journal-<UTC time>-wal) and the intact file is opened
+// without it; it never causes the file to be set aside.
+//
 // Fallback: when the directory or file cannot be created, opened or written (permissions,
-// locked, read-only), it is logged and the store keeps values in memory for this run only
-// (IsPersistent() is false, Save() returns false; readable values of the file are loaded).
+// locked, read-only), it is logged with the cause and the store keeps values in memory for this
+// run only (IsPersistent() is false, Save() returns false). What a readable file holds is still
+// loaded, from a private copy when its folder is read-only.
 // A write failure later on (disk full) is logged once; values stay readable and the next Save()
 // rewrites the whole table.
 //
@@ -65,6 +72,9 @@ private:
     struct Database;
 
     void Open(const std::filesystem::path& directory);
+    // Moves a journal (save.db-wal) that does not belong to the intact save file aside on its own,
+    // so SQLite does not replay it; false when there was such a journal.
+    bool SetAsideForeignJournal();
     bool BeginWrite();
     void WriteFailed(const std::string& what);
     bool Rewrite();

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "data/progress/Base64.h"
+#include "data/progress/IntArrayCodec.h"
 #include "data/progress/PlayerDataSerializer.h"
 #include "data/progress/ProgressionInfo.h"
 #include "data/progress/StoreFixture.h"
+#include "platform/store/MemoryKeyValueStore.h"
 
 namespace {
 
@@ -134,6 +138,77 @@ TEST_F(PlayerDataSerializerTest, MistypedScalarsReadAsTheirDefaults) {
     EXPECT_EQ(Serializer::GetBarrelsBought(), 0);
     EXPECT_EQ(log.Count("rk_wall_player_hp has kind string, expected float"), 1);
     EXPECT_EQ(log.Count("rak_wall_player_bought_barrel has kind float, expected int"), 1);
+}
+
+// A stored value that cannot be what its key holds is reported once however often it is read (the
+// loader and the game both read the level; every level reads the health), the default is used,
+// and the stored value stays until a real save replaces it.
+TEST_F(PlayerDataSerializerTest, BadStoredValuesAreReportedOnceReadAsDefaultsAndKept) {
+    using Modules::RP::Data::EncodeIntArray;
+    const std::vector<int32_t> zeros15(15, 0), zeros3(3, 0);
+    struct Case {
+        const char* Name;
+        std::function<void(Engine::KeyValueStore&)> Store;
+        std::function<bool()> ReadsDefault; // one read, true when it gave the default
+        const char* Key;
+    };
+    const Case cases[] = {
+        {"negative level", [](auto& s) { s.SetInt("rk_current_level", -1); },
+         [] {
+             ProgressionInfo::Load();
+             return ProgressionInfo::CurrentLevel == 0;
+         },
+         "rk_current_level"},
+        {"level as text", [](auto& s) { s.SetString("rk_current_level", "3"); },
+         [] {
+             ProgressionInfo::Load();
+             return ProgressionInfo::CurrentLevel == 0;
+         },
+         "rk_current_level"},
+        {"negative health", [](auto& s) { s.SetFloat("rk_wall_player_hp", -1.0f); },
+         [] { return Serializer::GetHP() == Serializer::NON_HP; }, "rk_wall_player_hp"},
+        {"zero health", [](auto& s) { s.SetFloat("rk_wall_player_hp", 0.0f); },
+         [] { return Serializer::GetHP() == Serializer::NON_HP; }, "rk_wall_player_hp"},
+        {"endless health",
+         [](auto& s) { s.SetFloat("rk_wall_player_hp", std::numeric_limits<float>::infinity()); },
+         [] { return Serializer::GetHP() == Serializer::NON_HP; }, "rk_wall_player_hp"},
+        {"health as an int", [](auto& s) { s.SetInt("rk_wall_player_hp", 50); },
+         [] { return Serializer::GetHP() == Serializer::NON_HP; }, "rk_wall_player_hp"},
+        {"negative bonus level",
+         [](auto& s) {
+             s.SetString("rk_wall_player_bonuses", EncodeIntArray(std::vector<int32_t>{0, -4, 1}));
+         },
+         [&] { return Serializer::GetBonuses() == zeros15; }, "rk_wall_player_bonuses"},
+        {"bonuses not an array", [](auto& s) { s.SetString("rk_wall_player_bonuses", "AQE="); },
+         [] { return Serializer::GetBonuses().empty(); }, "rk_wall_player_bonuses"},
+        {"negative bought upgrade",
+         [](auto& s) {
+             s.SetString("rk_wall_player_bought_upgrades",
+                         EncodeIntArray(std::vector<int32_t>{INT_MIN, 0, 0}));
+         },
+         [&] { return Serializer::GetBoughtUpgrades() == zeros3; }, "rk_wall_player_bought_upgrades"},
+        {"barrels as text", [](auto& s) { s.SetString("rak_wall_player_bought_barrel", "many"); },
+         [] { return Serializer::GetBarrelsBought() == 0; }, "rak_wall_player_bought_barrel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Engine::MemoryKeyValueStore fresh;
+        Engine::SetPrefs(&fresh);
+        c.Store(fresh);
+        const std::vector<Engine::StoredEntry> before = fresh.Entries();
+        Engine::Log::ScopedCapture capture;
+        for (int read = 0; read < 3; ++read) EXPECT_TRUE(c.ReadsDefault()) << "read " << read;
+        EXPECT_EQ(capture.Count(c.Key), 1) << "reported once";
+        EXPECT_EQ(capture.Entries().size(), 1u);
+        EXPECT_EQ(fresh.Entries(), before) << "the stored value is kept";
+    }
+    Engine::SetPrefs(&store);
+}
+
+TEST_F(PlayerDataSerializerTest, TheLevelAfterTheLastOneIsTheLastOne) {
+    EXPECT_EQ(ProgressionInfo::Next(0), 1);
+    EXPECT_EQ(ProgressionInfo::Next(INT_MAX - 1), INT_MAX);
+    EXPECT_EQ(ProgressionInfo::Next(INT_MAX), INT_MAX);
 }
 
 // A store that records every change and flush, in order.

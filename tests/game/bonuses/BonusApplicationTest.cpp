@@ -2,6 +2,7 @@
 // first level; what each bonus type puts into effect and what is stored afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -149,6 +150,18 @@ TEST_F(Bonuses, ChoosingRaisesTheLevelEachTimeEvenTwiceInOneFrame) {
     Choose(PlayerUpgradeType::TripleShoot);
     Frame();
     EXPECT_EQ(upgrades->TripleShotLevel, 4) << "each signal counts once";
+}
+
+TEST_F(Bonuses, ChoosingABonusAtTheLargestStoredLevelKeepsIt) {
+    std::vector<int32_t> stored(15, 0);
+    stored[static_cast<int>(PlayerUpgradeType::TripleShoot)] = INT32_MAX;
+    PlayerDataSerializer::SaveBonuses(stored);
+    Start();
+    Frame();
+    Choose(PlayerUpgradeType::TripleShoot);
+    Frame();
+    EXPECT_EQ(upgrades->TripleShotLevel, INT32_MAX);
+    EXPECT_EQ(Stored(PlayerUpgradeType::TripleShoot), INT32_MAX);
 }
 
 TEST_F(Bonuses, TheFirstLevelOfAWorldClearsEveryBonusAndHeals) {

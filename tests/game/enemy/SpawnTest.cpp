@@ -12,6 +12,7 @@
 #include "game/enemy/SpawnEnemyProcessing.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Rotation.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/Slider.h"
 #include "utils/Components.h"
 #include "view/toolbox/Components.h"
@@ -86,6 +87,21 @@ TEST_F(Spawning, WaveWaitsForItsPauseOrItsLastEnemy) {
         EXPECT_EQ(s.Count<Enemy>(), c.count);
         EXPECT_EQ(s.world.Get<SpawnBox>(area).Config->HandedOutWaves(), 1); // still waiting
     }
+}
+
+// A wave made with more enemies than content may hold (content refuses it) schedules no more than
+// a wave may bring, instead of queuing two billion spawns.
+TEST_F(Spawning, AWaveNeverSchedulesMoreThanAWaveMayHold) {
+    EnterGamePlay();
+    Engine::TweenManager* tweens = Engine::TweenManager::Current();
+    ASSERT_NE(tweens, nullptr);
+    const int before = tweens->GetDelayedCallCount();
+    const int area = Area({Wave(2000000000, 1.0f), Wave(1, 0.0f)});
+    Frame();
+    EXPECT_LE(tweens->GetDelayedCallCount() - before, SpawnWave::MaxSpawnCount);
+    EXPECT_GE(tweens->GetDelayedCallCount() - before, SpawnWave::MaxSpawnCount - 1); // the first came at once
+    ASSERT_TRUE(world.Has<WaitTimer>(area));
+    EXPECT_FLOAT_EQ(world.Get<WaitTimer>(area).RemainingTime, SpawnWave::MaxSpawnCount * 0.1f);
 }
 
 TEST_F(Spawning, NextWaveStartsOnceTheTimerIsGoneAndTheLastWaveFinishesTheArea) {

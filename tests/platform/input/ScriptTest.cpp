@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -16,9 +17,11 @@ namespace {
 using Engine::ContentErrors;
 using Engine::InputScript;
 
+using namespace std::string_view_literals;
+
 struct BadScript {
     const char* Name;
-    const char* Text;
+    std::string_view Text;
     const char* Pointer; // where the (first) error is
     const char* Message; // part of its message
 };
@@ -66,7 +69,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"CommentNotText", R"([{"action": "tap", "x": 0, "y": 0, "comment": 3}])", "/0/comment",
                   "expected a string"},
         BadScript{"DuplicateKey", R"([{"action": "tap", "action": "up", "x": 0, "y": 0}])", "/0/action",
-                  "duplicate"}),
+                  "duplicate"},
+        BadScript{"ActionByNumber", R"([{"action": 3, "x": 0, "y": 0}])", "/0/action",
+                  "expected the name of an action"},
+        BadScript{"TimePastADay", R"([{"time": 1e9, "action": "tap", "x": 0, "y": 0}])", "/0/time",
+                  "a number in [0, 86400]"},
+        BadScript{"WaitPastADay", R"([{"action": "wait", "seconds": 1e9}])", "/0/seconds",
+                  "a number in [0, 86400]"},
+        BadScript{
+            "WaitsAddingUpPastADay",
+            R"([{"time": 80000, "action": "wait", "seconds": 7000}, {"action": "tap", "x": 0, "y": 0}])",
+            "/0/seconds", "the wait ends at 87000"},
+        BadScript{"NulByteEndsNothing", "[{\"action\": \"tap\", \"x\": 0, \"y\": 0}]\0[1]"sv, "",
+                  "line 1, column 36: a NUL byte"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ScriptErrors, EveryBadActionIsReportedNotJustTheFirst) {
@@ -88,6 +103,26 @@ TEST(ScriptErrors, SyntaxErrorsAndMissingFilesNameTheFile) {
     EXPECT_FALSE(InputScript::Load("/nonexistent/dir/run.json", missing).has_value());
     ASSERT_EQ(missing.Count(), 1u);
     EXPECT_NE(missing.Format().find("/nonexistent/dir/run.json"), std::string::npos);
+}
+
+// A folder, or a stream longer than the size limit (read no further than the limit), is refused
+// with a message naming it.
+TEST(ScriptLoad, FoldersAndEndlessStreamsAreRefused) {
+    struct Case {
+        std::string Path;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {::testing::TempDir(), "is a folder"},
+        {"/dev/zero", "longer than the limit of 4194304 bytes"},
+    };
+    for (const Case& c : cases) {
+        ContentErrors errors;
+        EXPECT_FALSE(InputScript::Load(c.Path, errors).has_value()) << c.Path;
+        ASSERT_EQ(errors.Count(), 1u) << errors.Format();
+        EXPECT_EQ(errors.Items()[0].File, c.Path);
+        EXPECT_NE(errors.Items()[0].Message.find(c.Message), std::string::npos) << errors.Format();
+    }
 }
 
 TEST(ScriptLoad, ReadsAFile) {

@@ -156,7 +156,7 @@ TEST(SqliteKeyValueStore, DamagedFilesAreReportedMovedAsideIntactAndReplacedByAn
         {"random bytes", [&] { return noise; }, "file is not a database", true},
         {"empty file", [] { return std::string(); }, "empty file", true},
         {"truncated database", [&] { return healthy.substr(0, healthy.size() / 2); }, "malformed", false},
-        {"damaged page", [&] { return brokenPage; }, "failed integrity check: On tree page", false},
+        {"damaged page", [&] { return brokenPage; }, "failed integrity check: ", false},
         {"foreign schema",
          [] {
              return DatabaseBytes("CREATE TABLE players (name TEXT); INSERT INTO players VALUES ('ann');");
@@ -403,3 +403,162 @@ TEST(SqliteKeyValueStore, WriteFailureIsLoggedOnceAndTheNextWorkingSaveStoresEve
 }
 
 } // namespace
+
+namespace {
+
+fs::path WithWal(const fs::path& database) {
+    return database.string() + "-wal";
+}
+
+// The journal a killed writer leaves behind: `write` runs in a child and kills it (before any
+// store goes out of scope, which would fold the journal back in), so its committed transactions
+// stay in <dir>/<file>-wal.
+std::string JournalLeftBy(const std::function<void()>& write, const fs::path& database) {
+    const int status = RunInChild([&] {
+        write();
+        raise(SIGKILL);
+        return 3;
+    });
+    EXPECT_TRUE(WIFSIGNALED(status)) << status;
+    const std::string journal = ReadBytes(WithWal(database));
+    EXPECT_GT(journal.size(), 32u) << "the writer left no journal";
+    return journal;
+}
+
+} // namespace
+
+// An intact save is never set aside because of a journal next to it: a journal that belongs to
+// another database is moved aside on its own and the save opens as it was; its own journal (left
+// by a kill after Save) is replayed.
+TEST(SqliteKeyValueStore, JournalOfAnotherDatabaseIsSetAsideAndTheIntactSaveOpens) {
+    TempDirectory other;
+    const std::string foreign = JournalLeftBy(
+        [&] {
+            sqlite3* db = nullptr;
+            sqlite3_open((other.Path() / "other.db").c_str(), &db);
+            sqlite3_exec(db,
+                         "PRAGMA journal_mode = WAL; CREATE TABLE t (a, b);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+                         " INSERT INTO t SELECT i, randomblob(300) FROM n;",
+                         nullptr, nullptr, nullptr);
+        },
+        other.Path() / "other.db");
+    TempDirectory rampartOther;
+    const std::string otherSave = JournalLeftBy(
+        [&] {
+            SqliteKeyValueStore store(rampartOther.Path());
+            store.SetInt("rk_current_level", 99);
+            store.SetInt("c_wallet_0", 12345);
+            store.Save();
+            raise(SIGKILL);
+        },
+        rampartOther.Path() / "save.db");
+
+    struct Case {
+        const char* Name;
+        std::string Journal;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"journal of a foreign database", foreign, "with it the file"},
+        {"journal of another Rampart save", otherSave, "written for another save file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDirectory dir;
+        {
+            SqliteKeyValueStore store(dir.Path());
+            store.SetInt("rk_current_level", 7);
+            store.SetInt("c_wallet_0", 40);
+        }
+        const fs::path file = dir.Path() / "save.db";
+        const std::string before = ReadBytes(file);
+        WriteBytes(WithWal(file), c.Journal);
+        {
+            ScopedCapture log;
+            SqliteKeyValueStore store(dir.Path());
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("rk_current_level"), 7);
+            EXPECT_EQ(store.GetInt("c_wallet_0"), 40);
+            EXPECT_EQ(log.Count("does not belong to it"), 1);
+            EXPECT_EQ(log.Count(c.Reason), 1);
+            EXPECT_EQ(log.Count("is damaged"), 0);
+            EXPECT_TRUE(StoreTest::NamesStartingWith(dir.Path(), "save.db.corrupt-").empty());
+            const auto aside = StoreTest::NamesStartingWith(dir.Path(), "save.db.foreign-journal-");
+            ASSERT_FALSE(aside.empty());
+            EXPECT_EQ(ReadBytes(dir.Path() / aside[0]), c.Journal) << "the journal is kept as it was";
+            store.SetInt("rk_current_level", 8);
+            EXPECT_TRUE(store.Save());
+        }
+        SqliteKeyValueStore reopened(dir.Path());
+        EXPECT_EQ(reopened.GetInt("rk_current_level"), 8);
+        EXPECT_EQ(reopened.GetInt("c_wallet_0"), 40);
+    }
+
+    // Its own journal is replayed without a word.
+    const std::string own = JournalLeftBy(
+        [&] {
+            SqliteKeyValueStore store(rampartOther.Path());
+            store.SetInt("rk_current_level", 100);
+            store.Save();
+            raise(SIGKILL);
+        },
+        rampartOther.Path() / "save.db");
+    ScopedCapture log;
+    SqliteKeyValueStore store(rampartOther.Path());
+    EXPECT_EQ(store.GetInt("rk_current_level"), 100);
+    EXPECT_EQ(store.GetInt("c_wallet_0"), 12345);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+// A save in a folder that cannot be written is still read, and the message says why nothing will
+// be kept; with its journal files already there it is even written.
+TEST(SqliteKeyValueStore, SaveInAReadOnlyFolderIsReadAndTheCauseIsNamed) {
+    TempDirectory dir;
+    const fs::path file = dir.Path() / "save.db";
+    for (const bool withJournal : {false, true}) {
+        SCOPED_TRACE(withJournal ? "with its journal" : "folded file");
+        fs::permissions(dir.Path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir.Path());
+        fs::create_directory(dir.Path());
+        {
+            SqliteKeyValueStore store(dir.Path());
+            store.SetInt("rk_current_level", 5);
+            store.SetInt("c_wallet_0", 300);
+        }
+        if (withJournal)
+            JournalLeftBy(
+                [&] {
+                    SqliteKeyValueStore store(dir.Path());
+                    store.SetInt("c_wallet_0", 301);
+                    store.Save();
+                    raise(SIGKILL);
+                },
+                file);
+        constexpr uid_t Nobody = 65534;
+        if (geteuid() == 0) {
+            for (const auto& entry : fs::directory_iterator(dir.Path()))
+                ASSERT_EQ(chown(entry.path().c_str(), Nobody, Nobody), 0);
+            ASSERT_EQ(chown(dir.Path().c_str(), Nobody, Nobody), 0);
+        }
+        fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        const auto namesBefore = StoreTest::NamesStartingWith(dir.Path(), "");
+        const int status = RunInChild([&] {
+            if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) return 10;
+            ScopedCapture log;
+            SqliteKeyValueStore store(dir.Path());
+            if (store.GetInt("rk_current_level") != 5) return 12;
+            if (store.GetInt("c_wallet_0") != (withJournal ? 301 : 300)) return 13;
+            // With its journal files present (and writable) SQLite needs no new file there.
+            if (withJournal) return store.IsPersistent() && log.Entries().empty() ? 0 : 16;
+            if (store.IsPersistent()) return 11;
+            if (log.Count("is read-only") != 1 || log.Count("kept in memory for this run only") != 1)
+                return 14;
+            if (log.Count("its progress is loaded") != 1) return 15;
+            return 0;
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "child check failed";
+        EXPECT_EQ(StoreTest::NamesStartingWith(dir.Path(), ""), namesBefore) << "nothing was written there";
+    }
+}
