@@ -119,8 +119,8 @@ TEST(HostileRun, ValidateResolvesReferencesAndBoundsCounts) {
          "\"templates/enemies/enemy_simple\"", "\"config/game\"", "it is an asset document, not a template"},
         {"a wave too large to play", "templates/levels/level_1.json", "\"SpawnCount\": 2,",
          "\"SpawnCount\": 2000000000,", "expected at most 500 enemies in a wave, got 2000000000"},
-        {"a volley too large to fly", "config/game.json", "\"TripleShootNumberOfArrows\": [1, 2, 3]",
-         "\"TripleShootNumberOfArrows\": [1, 2, 1000000]",
+        {"a volley too large to fly", "config/game.json", "\"TripleShootNumberOfArrows\": [2, 3, 4]",
+         "\"TripleShootNumberOfArrows\": [2, 3, 1000000]",
          "TripleShootNumberOfArrows/2: expected an integer in [0, 50]"},
     };
     for (const BrokenContent& c : cases) {

@@ -118,7 +118,7 @@ struct RunResult {
 
 RunResult PlayARound(const fs::path& dir, const fs::path& scratch, bool asNobody) {
     const fs::path dump = scratch / "dump.json";
-    // Level 1's moves, then "Continue" on the bonus choice a few times, so the won round ends and
+    // Level 1's moves, then the first bonus offer taken a few times, so the won round ends and
     // is saved.
     std::vector<std::string> args = {"--headless",
                                      "--seconds",
