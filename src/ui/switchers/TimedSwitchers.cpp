@@ -37,14 +37,14 @@ void PassOn(AScreenSwitcher& switcher, bool show, int current) {
 void MoveScreenSwitch::StopChain() { Stop(*this, _enumerator); }
 void MoveScreenSwitch::Show(int current) {
     _current = current;
-    Start(true);
+    Begin(true);
 }
 void MoveScreenSwitch::Hide(int current) {
     _current = current;
-    Start(false);
+    Begin(false);
 }
 
-void MoveScreenSwitch::Start(bool show) {
+void MoveScreenSwitch::Begin(bool show) {
     if (StartOn(*this, _enumerator, Move(show))) return;
     Place(show, From(show), 1.0f);
     PassOn(*this, show, _current);
@@ -97,14 +97,14 @@ Engine::Routine MoveScreenSwitch::Move(bool show) {
 void SleepSwithcer::StopChain() { Stop(*this, _enumerator); }
 void SleepSwithcer::Show(int current) {
     _current = current;
-    Start(true);
+    Begin(true);
 }
 void SleepSwithcer::Hide(int current) {
     _current = current;
-    Start(false);
+    Begin(false);
 }
 
-void SleepSwithcer::Start(bool show) {
+void SleepSwithcer::Begin(bool show) {
     if (StartOn(*this, _enumerator, SleepRoutine(show))) return;
     PassOn(*this, show, _current);
 }
@@ -125,7 +125,7 @@ void AnimatorScreenSwitch::StopChain() {
 }
 void AnimatorScreenSwitch::Show(int current) {
     _current = current;
-    Start(true);
+    Begin(true);
 }
 void AnimatorScreenSwitch::Hide(int current) {
     _current = current;
@@ -133,10 +133,10 @@ void AnimatorScreenSwitch::Hide(int current) {
         HideNext(current);
         return;
     }
-    Start(false);
+    Begin(false);
 }
 
-void AnimatorScreenSwitch::Start(bool show) {
+void AnimatorScreenSwitch::Begin(bool show) {
     if (StartOn(*this, _enumerator, AnimRoutine(show))) return;
     if (Engine::Animator* anim = _anim.Get()) anim->SetEnabled(false);
     PassOn(*this, show, _current);

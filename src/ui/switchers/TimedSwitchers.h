@@ -35,7 +35,7 @@ public:
 
 private:
     Engine::Routine Move(bool show);
-    void Start(bool show);
+    void Begin(bool show);
     bool IsWidget() const;
     glm::vec3 PositionOf(const Engine::Transform& point) const;
     glm::vec3 From(bool show) const;
@@ -56,7 +56,7 @@ public:
 
 private:
     Engine::Routine SleepRoutine(bool show);
-    void Start(bool show);
+    void Begin(bool show);
 };
 
 // Plays the show or hide state of `_anim` from its start, waits its time, jumps it to its last frame,
@@ -78,7 +78,7 @@ public:
 
 private:
     Engine::Routine AnimRoutine(bool show);
-    void Start(bool show);
+    void Begin(bool show);
 };
 
 } // namespace UICoreECS
