@@ -358,7 +358,7 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, RendererSettings sett
 }
 
 Renderer::Renderer(Window& window, RendererSettings settings)
-    : _window(window), _settings(std::move(settings)), _text(_settings.FontPath),
+    : _window(window), _settings(std::move(settings)), _text(_settings.FontPath, _settings.FallbackFontPath),
       _gpu(std::make_unique<Gpu>()) {}
 
 Renderer::~Renderer() = default;

@@ -38,7 +38,8 @@ int ToTtfAlignment(LineAlignment alignment) {
 
 } // namespace
 
-TextCache::TextCache(std::string fontPath) : _fontPath(std::move(fontPath)) {}
+TextCache::TextCache(std::string fontPath, std::string fallbackPath)
+    : _fontPath(std::move(fontPath)), _fallbackPath(std::move(fallbackPath)) {}
 
 TextCache::~TextCache() {
     for (Entry& entry : _entries) glDeleteTextures(1, &entry.Tex.Id);
@@ -62,9 +63,14 @@ bool TextCache::OpenFont() {
         _ttfInitialised = true;
     }
     _font = TTF_OpenFont(_fontPath.c_str(), kReferencePoints);
+    if (!_font && !_fallbackPath.empty() && _fallbackPath != _fontPath) {
+        Log::Warning("Text: cannot open the font '" + _fontPath + "': " + TTF_GetError() + "; using '" +
+                     _fallbackPath + "' instead (install fonts-cabin)");
+        _font = TTF_OpenFont(_fallbackPath.c_str(), kReferencePoints);
+    }
     if (!_font) {
         Log::Error("Text: cannot open the font '" + _fontPath + "': " + TTF_GetError() +
-                   "; UI text is not drawn (install fonts-dejavu-core or set the font path)");
+                   "; UI text is not drawn (install fonts-cabin and fonts-dejavu-core or set the font path)");
         return false;
     }
     const int lineHeight = TTF_FontHeight(_font);
