@@ -19,7 +19,12 @@ void RegisterFeedbackTypes(Engine::ComponentRegistry& registry) {
         .AssetRef("_levelWin", &S::_levelWin)
         .AssetRef("_levelFail", &S::_levelFail)
         .AssetRef("_coin", &S::_coin)
-        .AssetRef("_onLadderFall", &S::_onLadderFall);
+        .AssetRef("_onLadderFall", &S::_onLadderFall)
+        .AssetRef("_kill", &S::_kill)
+        .AssetRef("_armorBreak", &S::_armorBreak)
+        .AssetRef("_ladderPlanted", &S::_ladderPlanted)
+        .AssetRef("_barrelRoll", &S::_barrelRoll)
+        .AssetRef("_screenSwitch", &S::_screenSwitch);
 
     using VibroService::VibroSwitchButton;
     registry.Component<VibroService::VibroSettingsInstaller>("VibroSettingsInstaller");

@@ -45,6 +45,11 @@ void SoundController::DeclareMethods(Engine::MethodTable& table) {
     table.Add("OnLevelFail", &SoundController::OnLevelFail);
     table.Add("OnCoinPickup", &SoundController::OnCoinPickup);
     table.Add("OnLadderFall", &SoundController::OnLadderFall);
+    table.Add("OnKill", &SoundController::OnKill);
+    table.Add("OnArmorBreak", &SoundController::OnArmorBreak);
+    table.Add("OnLadderPlanted", &SoundController::OnLadderPlanted);
+    table.Add("OnBarrelRoll", &SoundController::OnBarrelRoll);
+    table.Add("OnScreenSwitch", &SoundController::OnScreenSwitch);
 }
 
 } // namespace Modules::RP

@@ -33,6 +33,11 @@ public:
     std::shared_ptr<Engine::AudioClip> _levelFail;    // round lost
     std::shared_ptr<Engine::AudioClip> _coin;         // coin pickup
     std::shared_ptr<Engine::AudioClip> _onLadderFall; // a knocked-over ladder landed
+    std::shared_ptr<Engine::AudioClip> _kill;          // an enemy died
+    std::shared_ptr<Engine::AudioClip> _armorBreak;    // a piece of armour came off
+    std::shared_ptr<Engine::AudioClip> _ladderPlanted; // a carrier set its ladder against the wall
+    std::shared_ptr<Engine::AudioClip> _barrelRoll;    // a released barrel rolls down the wall
+    std::shared_ptr<Engine::AudioClip> _screenSwitch;  // another screen came up
 
     // Plays `clip` on a free source, or on a random busy one when none is free.
     void LoadAndPlay(const std::shared_ptr<Engine::AudioClip>& clip);
@@ -46,6 +51,11 @@ public:
     void OnLevelFail() { LoadAndPlay(_levelFail); }
     void OnCoinPickup() { LoadAndPlay(_coin); }
     void OnLadderFall() { LoadAndPlay(_onLadderFall); }
+    void OnKill() { LoadAndPlay(_kill); }
+    void OnArmorBreak() { LoadAndPlay(_armorBreak); }
+    void OnLadderPlanted() { LoadAndPlay(_ladderPlanted); }
+    void OnBarrelRoll() { LoadAndPlay(_barrelRoll); }
+    void OnScreenSwitch() { LoadAndPlay(_screenSwitch); }
 
 protected:
     void Awake() override { _instance = this; }
