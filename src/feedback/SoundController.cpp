@@ -14,8 +14,8 @@ void SoundController::LoadAndPlay(const std::shared_ptr<Engine::AudioClip>& clip
         _reportedMissingClip = true;
         return;
     }
-    std::vector<Engine::AudioSource*> sources;
-    sources.reserve(_audioSource.size());
+    // Two passes instead of a list of the busy sources, so that playing a sound allocates nothing.
+    int busy = 0;
     for (const auto& ref : _audioSource) {
         Engine::AudioSource* source = ref.Get();
         if (!source) continue;
@@ -24,14 +24,18 @@ void SoundController::LoadAndPlay(const std::shared_ptr<Engine::AudioClip>& clip
             source->Play();
             return;
         }
-        sources.push_back(source);
+        ++busy;
     }
-    if (sources.empty()) return;
-    Engine::AudioSource* chosen =
-        sources[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(sources.size())))];
-    chosen->Stop();
-    chosen->Clip = clip;
-    chosen->Play();
+    if (busy == 0) return;
+    int pick = Engine::Random::Range(0, busy);
+    for (const auto& ref : _audioSource) {
+        Engine::AudioSource* source = ref.Get();
+        if (!source || pick-- > 0) continue;
+        source->Stop();
+        source->Clip = clip;
+        source->Play();
+        return;
+    }
 }
 
 void SoundController::DeclareMethods(Engine::MethodTable& table) {

@@ -10,13 +10,14 @@ namespace Engine {
 
 bool AudioSource::Prepare(const std::shared_ptr<AudioClip>& clip, float volume, const char* what,
                           PlaySettings& out) const {
-    const std::string where = "AudioSource on '" + GetSceneObject().GetName() + "': " + what;
+    // The message is built only on failure: a playback that starts allocates nothing.
+    const auto where = [&] { return "AudioSource on '" + GetSceneObject().GetName() + "': " + what; };
     if (!IsActiveAndEnabled()) {
-        Log::Warning(where + " on a disabled or inactive source; nothing plays");
+        Log::Warning(where() + " on a disabled or inactive source; nothing plays");
         return false;
     }
     if (!clip) {
-        Log::Warning(where + " without a clip; nothing plays");
+        Log::Warning(where() + " without a clip; nothing plays");
         return false;
     }
     out.Clip = clip;

@@ -23,23 +23,29 @@ std::optional<SilentAudioBackend::Playback> SilentAudioBackend::Start(const Play
 
 void SilentAudioBackend::Record(ObjectId source, const PlaySettings& settings, bool oneShot) {
     if (!settings.Clip) return;
-    PlayRecord record;
+    PlayRecord& record = _history.Next();
     record.Source = source;
     record.Clip = settings.Clip->Name;
     record.OneShot = oneShot;
     record.Audible = !_muted && !settings.Mute && settings.Volume > 0.0f;
     record.StartedAt = _clock;
-    _history.push_back(std::move(record));
-    if (_history.size() > HistoryCapacity) _history.pop_front();
     ++_playCounts[settings.Clip->Name];
     ++_totalPlays;
 }
 
+SilentAudioBackend::PlayRecord& SilentAudioBackend::PlayHistory::Next() {
+    if (_ring.size() < HistoryCapacity) {
+        if (_ring.capacity() < HistoryCapacity) _ring.reserve(HistoryCapacity);
+        return _ring.emplace_back();
+    }
+    PlayRecord& oldest = _ring[_first];
+    _first = (_first + 1) % _ring.size();
+    return oldest;
+}
+
 void SilentAudioBackend::Play(ObjectId source, const PlaySettings& settings) {
     Record(source, settings, false);
-    Channel& channel = _channels[Key(source)];
-    channel.Main = Start(settings, settings.Loop);
-    if (channel.Empty()) _channels.erase(Key(source));
+    _channels[Key(source)].Main = Start(settings, settings.Loop);
 }
 
 void SilentAudioBackend::PlayOneShot(ObjectId source, const PlaySettings& settings) {
@@ -49,7 +55,10 @@ void SilentAudioBackend::PlayOneShot(ObjectId source, const PlaySettings& settin
 }
 
 void SilentAudioBackend::Stop(ObjectId source) {
-    _channels.erase(Key(source));
+    auto it = _channels.find(Key(source));
+    if (it == _channels.end()) return;
+    it->second.Main.reset();
+    it->second.OneShots.clear();
 }
 
 void SilentAudioBackend::Release(ObjectId source) {
@@ -91,8 +100,7 @@ int SilentAudioBackend::GetPlayingCount() const {
 void SilentAudioBackend::Advance(double seconds) {
     if (!(seconds > 0.0)) return;
     _clock += seconds;
-    for (auto it = _channels.begin(); it != _channels.end();) {
-        Channel& channel = it->second;
+    for (auto& [key, channel] : _channels) {
         if (channel.Main) {
             Playback& main = *channel.Main;
             main.Elapsed += seconds;
@@ -112,10 +120,6 @@ void SilentAudioBackend::Advance(double seconds) {
             ++kept;
         }
         channel.OneShots.resize(kept);
-        if (channel.Empty())
-            it = _channels.erase(it);
-        else
-            ++it;
     }
 }
 
@@ -125,7 +129,7 @@ int SilentAudioBackend::PlayCount(std::string_view clipName) const {
 }
 
 void SilentAudioBackend::ClearRecord() {
-    _history.clear();
+    _history.Clear();
     _playCounts.clear();
     _totalPlays = 0;
 }

@@ -3,11 +3,12 @@
 // as a mixer would run it. It knows which source plays which clip, for how long (clip length divided by
 // the pitch), which playbacks loop, and when each one ends as frame time is advanced, and it keeps a
 // record of what was started and whether it would have been audible.
+// Once every source has played and the history is full, playing allocates nothing: channels stay
+// allocated until their source is released and the history is a ring over one buffer.
 // Limitations: main thread only; the history keeps the latest HistoryCapacity starts (the per-clip
 // counts keep growing); changing a clip's length while it plays has no effect on that playback.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -35,6 +36,46 @@ public:
 
     static constexpr std::size_t HistoryCapacity = 1024;
 
+    // The latest starts, oldest first.
+    class PlayHistory {
+    public:
+        class Iterator {
+        public:
+            Iterator(const PlayHistory& history, std::size_t index) : _history(&history), _index(index) {}
+            const PlayRecord& operator*() const { return (*_history)[_index]; }
+            const PlayRecord* operator->() const { return &(*_history)[_index]; }
+            Iterator& operator++() {
+                ++_index;
+                return *this;
+            }
+            bool operator==(const Iterator& other) const { return _index == other._index; }
+
+        private:
+            const PlayHistory* _history;
+            std::size_t _index;
+        };
+
+        std::size_t size() const { return _ring.size(); }
+        bool empty() const { return _ring.empty(); }
+        const PlayRecord& operator[](std::size_t i) const { return _ring[(_first + i) % _ring.size()]; }
+        const PlayRecord& front() const { return (*this)[0]; }
+        const PlayRecord& back() const { return (*this)[_ring.size() - 1]; }
+        Iterator begin() const { return {*this, 0}; }
+        Iterator end() const { return {*this, _ring.size()}; }
+
+    private:
+        friend class SilentAudioBackend;
+        // The slot the next start is written to (the oldest one once the ring is full).
+        PlayRecord& Next();
+        void Clear() {
+            _ring.clear();
+            _first = 0;
+        }
+
+        std::vector<PlayRecord> _ring;
+        std::size_t _first = 0;
+    };
+
     void Play(ObjectId source, const PlaySettings& settings) override;
     void PlayOneShot(ObjectId source, const PlaySettings& settings) override;
     void Stop(ObjectId source) override;
@@ -55,7 +96,7 @@ public:
     double GetClock() const { return _clock; }
 
     // The latest starts, oldest first.
-    const std::deque<PlayRecord>& History() const { return _history; }
+    const PlayHistory& History() const { return _history; }
     // Starts of clips with this name, main and one-shot, since the last ClearRecord.
     int PlayCount(std::string_view clipName) const;
     // Starts of any clip since the last ClearRecord.
@@ -74,7 +115,6 @@ private:
     struct Channel {
         std::optional<Playback> Main;
         std::vector<Playback> OneShots;
-        bool Empty() const { return !Main && OneShots.empty(); }
     };
 
     static uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.Id) << 32) | id.Gen; }
@@ -84,7 +124,7 @@ private:
     void Record(ObjectId source, const PlaySettings& settings, bool oneShot);
 
     std::unordered_map<uint64_t, Channel> _channels;
-    std::deque<PlayRecord> _history;
+    PlayHistory _history;
     std::map<std::string, int, std::less<>> _playCounts;
     int _totalPlays = 0;
     double _clock = 0.0;
