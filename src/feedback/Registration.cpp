@@ -1,5 +1,6 @@
 #include "feedback/Registration.h"
 
+#include "feedback/MusicPlayer.h"
 #include "feedback/SoundController.h"
 #include "feedback/VibroSettingsInstaller.h"
 #include "feedback/VibroSwitchButton.h"
@@ -25,6 +26,8 @@ void RegisterFeedbackTypes(Engine::ComponentRegistry& registry) {
         .AssetRef("_ladderPlanted", &S::_ladderPlanted)
         .AssetRef("_barrelRoll", &S::_barrelRoll)
         .AssetRef("_screenSwitch", &S::_screenSwitch);
+
+    registry.Component<MusicPlayer>("MusicPlayer").ComponentRef("_source", &MusicPlayer::_source);
 
     using VibroService::VibroSwitchButton;
     registry.Component<VibroService::VibroSettingsInstaller>("VibroSettingsInstaller");

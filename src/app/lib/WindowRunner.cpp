@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "feedback/MusicPlayer.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/SdlMixerAudioBackend.h"
 #include "platform/camera/Camera.h"
@@ -194,6 +195,10 @@ private:
         }
         if (sym.sym == SDLK_m) {
             Engine::Audio::ToggleMuted();
+            return;
+        }
+        if (sym.sym == SDLK_n) {
+            Modules::RP::MusicPlayer::ToggleMusic();
             return;
         }
         if (sym.sym == SDLK_F12) {

@@ -63,6 +63,8 @@ public:
     int GetChannelCount() const { return _channelCount; }
     // Allocated channels no source or one-shot holds.
     int GetFreeChannelCount() const { return static_cast<int>(_free.size()); }
+    // What was started and when, in frame time, as the silent backend keeps it.
+    const SilentAudioBackend& GetRecord() const { return _books; }
     // Sounds synthesised so far (one per clip, pitch step and variant).
     int GetSoundCount() const { return static_cast<int>(_sounds.size()); }
 
