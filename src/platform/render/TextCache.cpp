@@ -63,13 +63,17 @@ bool TextCache::OpenFont() {
         _ttfInitialised = true;
     }
     _font = TTF_OpenFont(_fontPath.c_str(), kReferencePoints);
+    std::string why = _font ? std::string() : std::string(TTF_GetError());
     if (!_font && !_fallbackPath.empty() && _fallbackPath != _fontPath) {
-        Log::Warning("Text: cannot open the font '" + _fontPath + "': " + TTF_GetError() + "; using '" +
-                     _fallbackPath + "' instead (install fonts-cabin)");
         _font = TTF_OpenFont(_fallbackPath.c_str(), kReferencePoints);
+        if (_font)
+            Log::Warning("Text: cannot open the font '" + _fontPath + "': " + why + "; using '" + _fallbackPath +
+                         "' instead (install fonts-cabin)");
+        else
+            why += "; nor the fallback '" + _fallbackPath + "': " + TTF_GetError();
     }
     if (!_font) {
-        Log::Error("Text: cannot open the font '" + _fontPath + "': " + TTF_GetError() +
+        Log::Error("Text: cannot open the font '" + _fontPath + "': " + why +
                    "; UI text is not drawn (install fonts-cabin and fonts-dejavu-core or set the font path)");
         return false;
     }
