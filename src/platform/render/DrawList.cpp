@@ -9,6 +9,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/SceneManager.h"
@@ -132,6 +133,8 @@ void DrawList::Visit(const SceneObject& object, bool insideCanvas, const ViewPar
         const Component& component = object.GetComponentAt(i);
         if (const auto* mesh = dynamic_cast<const MeshRenderer*>(&component)) {
             if (view.HasCamera && mesh->IsActiveAndEnabled()) AddMesh(*mesh, view);
+        } else if (const auto* model = dynamic_cast<const ModelRenderer*>(&component)) {
+            if (view.HasCamera && model->IsActiveAndEnabled()) AddModel(*model, view);
         } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(&component)) {
             if (view.HasCamera) AddTrail(*trail, view);
         } else if (const auto* system = dynamic_cast<const ParticleSystem*>(&component)) {
@@ -167,7 +170,34 @@ void DrawList::AddMesh(const MeshRenderer& mesh, const ViewParams& view) {
         ++_culled;
         return;
     }
-    const glm::vec4 color = mesh.GetColor();
+    const float pattern = mesh.Material ? mesh.Material->Texture : 0.0f;
+    AddInstance(mesh.Mesh, model, mesh.GetColor(), pattern, bounds.Center, view);
+}
+
+void DrawList::AddModel(const ModelRenderer& renderer, const ViewParams& view) {
+    if (!renderer.Model) return;
+    if (!view.ViewFrustum.Intersects(renderer.GetBounds())) {
+        ++_culled;
+        return;
+    }
+    const glm::mat4 toWorld = renderer.GetModelToWorld();
+    float phase = 0.0f;
+    const Gait gait = renderer.GetGait(phase);
+    const LimbAngles angles = ModelRenderer::Pose(gait, phase);
+    const glm::vec4 tint = renderer.Material ? renderer.Material->Color : glm::vec4(1.0f);
+    const float tintPattern = renderer.Material ? renderer.Material->Texture : 0.0f;
+    const glm::vec3 center = glm::vec3(toWorld[3]);
+    for (const ModelPart& part : renderer.Model->Parts) {
+        const glm::vec4 color = renderer.ApplyFlash(part.Tint ? tint * part.Color : part.Color);
+        const float pattern = part.Tint && part.Texture == 0.0f ? tintPattern : part.Texture;
+        for (int copy = 0; copy < std::max(part.Repeat, 1); ++copy)
+            AddInstance(part.Mesh, toWorld * ModelRenderer::PosedPartMatrix(part, copy, angles), color, pattern,
+                        center, view);
+    }
+}
+
+void DrawList::AddInstance(PrimitiveType mesh, const glm::mat4& model, glm::vec4 color, float pattern,
+                           glm::vec3 center, const ViewParams& view) {
     const glm::mat3 linear(model);
     const float determinant = glm::determinant(linear);
     if (!(std::abs(determinant) > 1e-12f) || !(color.a > 0.0f)) return; // flat or invisible
@@ -175,13 +205,13 @@ void DrawList::AddMesh(const MeshRenderer& mesh, const ViewParams& view) {
     MeshInstance instance;
     instance.Model = model;
     for (int c = 0; c < 3; ++c) instance.NormalMatrix[c] = glm::vec4(normalMatrix[c], 0.0f);
+    instance.NormalMatrix[0].w = pattern;
     instance.Color = color;
     const bool mirrored = determinant < 0.0f;
     if (color.a >= 1.0f) {
-        _opaque[static_cast<std::size_t>(mesh.Mesh) * 2 + (mirrored ? 1 : 0)].push_back(instance);
+        _opaque[static_cast<std::size_t>(mesh) * 2 + (mirrored ? 1 : 0)].push_back(instance);
     } else {
-        _transparent.push_back(
-            {instance, mesh.Mesh, mirrored, glm::dot(bounds.Center - view.Position, view.Forward)});
+        _transparent.push_back({instance, mesh, mirrored, glm::dot(center - view.Position, view.Forward)});
     }
 }
 

@@ -27,6 +27,7 @@ class Canvas;
 class DirectionalLight;
 class Graphic;
 class MeshRenderer;
+class ModelRenderer;
 class SceneManager;
 class SceneObject;
 class TextCache;
@@ -59,7 +60,9 @@ struct ViewParams {
 // One mesh's placement and colour, laid out as the GPU reads it.
 struct MeshInstance {
     glm::mat4 Model{1.0f};
-    glm::vec4 NormalMatrix[3]; // columns of the inverse-transpose of Model's 3 x 3 part (w unused)
+    // Columns of the inverse-transpose of Model's 3 x 3 part; the first column's w carries the surface
+    // pattern (Material::Texture), the others' w is unused.
+    glm::vec4 NormalMatrix[3];
     glm::vec4 Color{1.0f};
 };
 
@@ -146,6 +149,10 @@ private:
 
     void Visit(const SceneObject& object, bool insideCanvas, const ViewParams& view);
     void AddMesh(const MeshRenderer& mesh, const ViewParams& view);
+    void AddModel(const ModelRenderer& model, const ViewParams& view);
+    // One instance of `mesh` placed by `model`; `center` orders it among the see-through ones.
+    void AddInstance(PrimitiveType mesh, const glm::mat4& model, glm::vec4 color, float pattern, glm::vec3 center,
+                     const ViewParams& view);
     void AddTrail(const TrailRenderer& trail, const ViewParams& view);
     void GatherUi(const ViewParams& view, TextCache* text);
     void EmitCanvas(const Canvas& canvas, const ViewParams& view, TextCache* text,

@@ -33,29 +33,104 @@ layout(location = 7) in vec4 iNormal1;
 layout(location = 8) in vec4 iNormal2;
 layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vWorld;
+out vec4 vShadow;
+out float vPattern;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
     vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
     vColor = iColor;
+    vWorld = world.xyz;
+    vShadow = uLightViewProjection * world;
+    vPattern = iNormal0.w;
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vWorld;
+in vec4 vShadow;
+in float vPattern;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform int uShadows;
 out vec4 oColor;
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+// Smooth value noise in 0..1.
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = Hash(vec3(i, 0.0)), b = Hash(vec3(i + vec2(1.0, 0.0), 0.0));
+    float c = Hash(vec3(i + vec2(0.0, 1.0), 0.0)), d = Hash(vec3(i + vec2(1.0, 1.0), 0.0));
+    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+// Mottled patches and grain (positive strength) or stone blocks with joints (negative).
+float Pattern(vec3 n) {
+    if (vPattern > 0.0) {
+        vec2 p = abs(n.y) > 0.5 ? vWorld.xz : vWorld.xy + vWorld.zz;
+        float patch = Noise(p * 0.3) * 0.6 + Noise(p * 0.9) * 0.4;
+        float grain = Noise(p * 5.0);
+        return 1.0 + vPattern * ((patch - 0.5) * 0.45 + (grain - 0.5) * 0.16);
+    }
+    vec2 size = vec2(1.2, 0.5);
+    vec2 q = abs(n.y) > 0.5 ? vWorld.xz : vec2(abs(n.x) > abs(n.z) ? vWorld.z : vWorld.x, vWorld.y);
+    float row = floor(q.y / size.y);
+    q.x += 0.5 * size.x * mod(row, 2.0);
+    vec2 cell = floor(q / size);
+    vec2 f = fract(q / size) * size;
+    float edge = min(min(f.x, size.x - f.x), min(f.y, size.y - f.y));
+    float stone = 0.88 + 0.24 * Hash(vec3(cell, 3.0));
+    float joint = smoothstep(0.025, 0.05, edge);
+    return mix(1.0, stone * mix(0.55, 1.0, joint), -vPattern);
+}
+float Lit() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float sum = 0.0;
+    for (int x = -1; x <= 1; x += 2)
+        for (int y = -1; y <= 1; y += 2)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - 0.0015));
+    return sum * 0.25;
+}
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n; // open meshes seen from behind
     float diffuse = max(dot(n, uToLight), 0.0);
-    oColor = vec4(vColor.rgb * (uAmbient + uLightColor * diffuse), vColor.a);
+    if (diffuse > 0.0) diffuse *= Lit();
+    float shade = vPattern != 0.0 ? Pattern(n) : 1.0;
+    oColor = vec4(vColor.rgb * shade * (uAmbient + uLightColor * diffuse), vColor.a);
 }
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* kParticleVertex = R"(#version 330 core
@@ -187,6 +262,24 @@ void FloatAttribute(GLuint index, int components, GLsizei stride, std::size_t of
     glVertexAttribDivisor(index, divisor);
 }
 
+// An orthographic view along the light over a square of `radius` around the ground point the camera
+// looks at, moved in whole shadow-map texels so that shadow edges do not crawl as the camera follows.
+glm::mat4 ShadowViewProjection(const ViewParams& view, glm::vec3 toLight, float radius, int size) {
+    float distance = 20.0f;
+    if (view.Forward.y < -0.05f) distance = std::clamp(-view.Position.y / view.Forward.y, 5.0f, 80.0f);
+    const glm::vec3 center = view.Position + view.Forward * distance;
+    const glm::vec3 up = std::abs(toLight.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::mat4 lightView = glm::lookAtLH(center + toLight * (radius * 2.0f), center, up);
+    glm::mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, radius * 4.0f);
+    const glm::vec4 origin = projection * lightView * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    const float half = static_cast<float>(size) * 0.5f;
+    const glm::vec2 texel(origin.x * half, origin.y * half);
+    const glm::vec2 snap = (glm::round(texel) - texel) / half;
+    projection[3][0] += snap.x;
+    projection[3][1] += snap.y;
+    return projection * lightView;
+}
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -194,7 +287,10 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 } // namespace
 
 struct Renderer::Gpu {
-    GlProgram MeshProgram, ParticleProgram, ColorProgram, UiProgram;
+    GlProgram MeshProgram, ParticleProgram, ColorProgram, UiProgram, DepthProgram;
+    GLuint ShadowFramebuffer = 0, ShadowTexture = 0;
+    int ShadowSize = 0;
+    bool DepthOnly = false; // the shadow pass: both faces drawn
     std::array<GpuMesh, kPrimitiveTypeCount> Meshes{};
     StreamBuffer Instances, Particles, TrailVertices, UiVertices;
     GLuint ParticleVao = 0, ParticleCorners = 0, TrailVao = 0, UiVao = 0, UiIndices = 0, WhiteTexture = 0;
@@ -213,13 +309,38 @@ struct Renderer::Gpu {
         const GLuint arrays[] = {ParticleVao, TrailVao, UiVao};
         glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
         glDeleteTextures(1, &WhiteTexture);
+        glDeleteTextures(1, &ShadowTexture);
+        glDeleteFramebuffers(1, &ShadowFramebuffer);
+    }
+
+    // The depth target the sun's view is drawn into; false when the driver refuses it.
+    bool BuildShadowMap(int size) {
+        glGenTextures(1, &ShadowTexture);
+        glBindTexture(GL_TEXTURE_2D, ShadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &ShadowFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, ShadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowTexture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (complete) ShadowSize = size;
+        return complete;
     }
 
     bool Build() {
         if (!MeshProgram.Build("mesh", kMeshVertex, kMeshFragment) ||
             !ParticleProgram.Build("particle", kParticleVertex, kParticleFragment) ||
             !ColorProgram.Build("trail", kColorVertex, kColorFragment) ||
-            !UiProgram.Build("ui", kUiVertex, kUiFragment)) {
+            !UiProgram.Build("ui", kUiVertex, kUiFragment) ||
+            !DepthProgram.Build("depth", kDepthVertex, kDepthFragment)) {
             return false;
         }
         glGenBuffers(1, &Instances.Id);
@@ -303,7 +424,7 @@ struct Renderer::Gpu {
 
     void DrawMeshes(const GpuMesh& mesh, std::size_t first, std::size_t count, bool mirrored) {
         if (count == 0) return;
-        if (mesh.Closed)
+        if (mesh.Closed && !DepthOnly)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
@@ -354,6 +475,8 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, RendererSettings sett
         Log::Error("Renderer: the GL pipeline could not be built; nothing can be drawn");
         return nullptr;
     }
+    if (renderer->_settings.ShadowMapSize > 0 && !renderer->_gpu->BuildShadowMap(renderer->_settings.ShadowMapSize))
+        Log::Warning("Renderer: the shadow map could not be made; the scene is drawn without shadows");
     return renderer;
 }
 
@@ -425,9 +548,47 @@ void Renderer::Render(const SceneManager& scenes) {
             lightColor = glm::vec3(light->Color) * light->Intensity;
         }
         toLight = glm::length(toLight) > 0.0f ? glm::normalize(toLight) : glm::vec3(0.0f, 1.0f, 0.0f);
+        // The sun's view of the opaque meshes around where the camera looks, for the shadows.
+        const bool shadows = gpu.ShadowSize > 0;
+        glm::mat4 lightViewProjection(1.0f);
+        if (shadows) {
+            lightViewProjection = ShadowViewProjection(view, toLight, _settings.ShadowRadius, gpu.ShadowSize);
+            glBindFramebuffer(GL_FRAMEBUFFER, gpu.ShadowFramebuffer);
+            glViewport(0, 0, gpu.ShadowSize, gpu.ShadowSize);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glDisable(GL_BLEND);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.0f);
+            gpu.DepthProgram.Use();
+            glUniformMatrix4fv(gpu.DepthProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(lightViewProjection));
+            gpu.DepthOnly = true;
+            offset = 0;
+            for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
+                const auto& list = _drawList.GetOpaque(static_cast<PrimitiveType>(m / 2), m % 2 == 1);
+                if (static_cast<PrimitiveType>(m / 2) != PrimitiveType::Plane)
+                    gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], offset, list.size(), m % 2 == 1);
+                offset += list.size();
+            }
+            gpu.DepthOnly = false;
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
+            glViewport(0, 0, target.Width, target.Height);
+        }
+
         gpu.MeshProgram.Use();
         glUniformMatrix4fv(gpu.MeshProgram.Uniform("uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(view.ViewProjection));
+        glUniformMatrix4fv(gpu.MeshProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProjection));
+        glUniform1i(gpu.MeshProgram.Uniform("uShadows"), shadows ? 1 : 0);
+        glUniform1i(gpu.MeshProgram.Uniform("uShadowMap"), 1);
+        glUniform1f(gpu.MeshProgram.Uniform("uShadowTexel"), shadows ? 1.0f / static_cast<float>(gpu.ShadowSize) : 0.0f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadows ? gpu.ShadowTexture : 0);
+        glActiveTexture(GL_TEXTURE0);
         glUniform3fv(gpu.MeshProgram.Uniform("uToLight"), 1, glm::value_ptr(toLight));
         glUniform3fv(gpu.MeshProgram.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
         glUniform3fv(gpu.MeshProgram.Uniform("uAmbient"), 1, glm::value_ptr(_settings.AmbientColor));
