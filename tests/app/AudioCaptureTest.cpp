@@ -1,5 +1,6 @@
 // The real mixer's output during a scripted level: SDL's disk audio driver writes what the device
-// would play to a file, in real time, while the game runs headless at real-time pace. The sound must
+// would play to a file, in real time, while the game runs headless at real-time pace; each sound is
+// placed in the capture by how many samples the mixer had put out when it started. The sound must
 // not be silent, and it must get louder at the moments the shots and kills were played.
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Heard {
     std::string Clip;
-    double Seconds; // since the device opened, by the wall clock
+    double Seconds; // into the captured sound
 };
 
 // Root mean square of samples in [from, to) seconds.
@@ -59,7 +60,8 @@ TEST(AudioCapture, AScriptedLevelIsHeardLoudestAtItsShotsAndKills) {
                                                            std::chrono::duration<double>(frame * Step)));
                 game.Advance(Step);
                 const auto& record = mixer->GetRecord();
-                const double now = std::chrono::duration<double>(Clock::now() - opened).count();
+                const double now = static_cast<double>(mixer->GetMixedSamples()) /
+                                   Engine::SdlMixerAudioBackend::SampleRate;
                 const auto& history = record.History();
                 const int added = record.TotalPlays() - plays;
                 for (int i = std::max(0, static_cast<int>(history.size()) - added);

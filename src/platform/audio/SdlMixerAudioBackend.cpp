@@ -72,6 +72,7 @@ void SdlMixerAudioBackend::Limiter::Process(float* samples, std::size_t count, i
         samples[i] *= Gain;
         Gain += (1.0f - Gain) * recover;
     }
+    Processed.fetch_add(count);
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {

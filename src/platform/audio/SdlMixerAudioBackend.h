@@ -13,6 +13,7 @@
 // created, so headless runs must never create one; it must not be current (Audio::SetBackend) when
 // destroyed; main thread only; pitch is baked into the samples (one sound per clip, pitch step and
 // variant).
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -63,6 +64,9 @@ public:
     int GetChannelCount() const { return _channelCount; }
     // Allocated channels no source or one-shot holds.
     int GetFreeChannelCount() const { return static_cast<int>(_free.size()); }
+    // Samples the mixer has put out since the device opened; a sound started now is heard from about
+    // this sample on (within one device buffer).
+    uint64_t GetMixedSamples() const { return _limiter.Processed.load(); }
     // What was started and when, in frame time, as the silent backend keeps it.
     const SilentAudioBackend& GetRecord() const { return _books; }
     // Sounds synthesised so far (one per clip, pitch step and variant).
@@ -79,6 +83,8 @@ public:
         static constexpr float Ceiling = 0.95f;
         static constexpr float ReleaseSeconds = 0.15f;
         float Gain = 1.0f;
+        // Samples limited so far (the audio thread writes, any thread reads).
+        std::atomic<uint64_t> Processed{0};
         // Limits `count` samples in place at `sampleRate`.
         void Process(float* samples, std::size_t count, int sampleRate);
     };

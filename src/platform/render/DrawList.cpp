@@ -89,7 +89,7 @@ ViewParams ViewParams::Make(const Camera* camera, int width, int height) {
     const float farClip = camera->FarClipPlane > nearClip ? camera->FarClipPlane : nearClip + 1.0f;
     const float aspect = static_cast<float>(view.TargetWidth) / static_cast<float>(view.TargetHeight);
     view.HasCamera = true;
-    view.View = camera->GetViewMatrix();
+    view.View = glm::translate(glm::mat4(1.0f), -camera->GetShakeOffset()) * camera->GetViewMatrix();
     view.Projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearClip, farClip);
     view.ViewProjection = view.Projection * view.View;
     view.ViewFrustum = Frustum::FromMatrix(view.ViewProjection);
