@@ -81,17 +81,29 @@ public:
                 _runtime.GetLoop().Tick(delta);
                 gameTime += std::min(delta, 1.0 / 3.0);
             }
-            _renderer.Render(_runtime.GetScenes());
             const bool stop = options.Seconds && gameTime >= *options.Seconds;
-            if (_screenshotRequested || (stop && !options.ScreenshotPath.empty())) {
-                const auto path = stop && !options.ScreenshotPath.empty() ? options.ScreenshotPath : NextScreenshotPath();
-                if (!SaveFrame(path) && stop) return 1;
-                _screenshotRequested = false;
+            // A paused picture does not change: it is drawn once, and again only when the window asks
+            // (exposed, resized) or a screenshot wants it.
+            const bool draw = !_paused || !_pictureShown || _screenshotRequested || stop;
+            if (draw) {
+                _renderer.Render(_runtime.GetScenes());
+                if (_screenshotRequested || (stop && !options.ScreenshotPath.empty())) {
+                    const auto path =
+                        stop && !options.ScreenshotPath.empty() ? options.ScreenshotPath : NextScreenshotPath();
+                    if (!SaveFrame(path) && stop) return 1;
+                    _screenshotRequested = false;
+                }
+                _window.Present();
+                _pictureShown = true;
             }
-            _window.Present();
             if (stop) break;
-            // Frame pacing: the target frame rate; a paused game redraws rarely.
-            const int fps = _paused ? 10 : Engine::Application::TargetFrameRate();
+            if (_paused) {
+                // Nothing runs while paused: sleep until the player or the window does something.
+                SDL_WaitEventTimeout(nullptr, 500);
+                continue;
+            }
+            // Frame pacing: the target frame rate.
+            const int fps = Engine::Application::TargetFrameRate();
             if (fps > 0) SleepUntil(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
         }
         _runtime.Flush();
@@ -108,6 +120,7 @@ private:
     void SetPaused(bool paused) {
         if (_paused == paused) return;
         _paused = paused;
+        _pictureShown = false;
         SDL_SetWindowTitle(_window.GetSdlWindow(), paused ? "Rampart (paused: Esc or P resumes)" : "Rampart");
         if (paused) _runtime.GetInput().ReleaseAll();
         _audio.SetPaused(paused);
@@ -158,6 +171,9 @@ private:
             case SDL_QUIT: _quit = true; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    _pictureShown = false;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     SetPaused(true);
                 break;
@@ -187,6 +203,7 @@ private:
         if (sym.sym == SDLK_F11 || (alt && sym.sym == SDLK_RETURN)) {
             _window.ToggleFullscreen();
             UpdateSizes();
+            _pictureShown = false;
             return;
         }
         if (sym.sym == SDLK_ESCAPE || sym.sym == SDLK_p) {
@@ -238,6 +255,7 @@ private:
     std::vector<uint8_t> _pixels;
     bool _quit = false;
     bool _paused = false;
+    bool _pictureShown = false; // the window shows the current picture (a paused frame need not be drawn again)
     bool _screenshotRequested = false;
 };
 

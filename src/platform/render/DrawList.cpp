@@ -123,7 +123,32 @@ void DrawList::Gather(const SceneManager& scenes, const ViewParams& view, TextCa
 
     std::sort(_transparent.begin(), _transparent.end(),
               [](const TransparentMesh& a, const TransparentMesh& b) { return a.Depth > b.Depth; });
+    _targetSize = glm::vec2(view.TargetWidth, view.TargetHeight);
+    _coverQuad = -1;
     GatherUi(view, text);
+    DropCovered();
+}
+
+void DrawList::DropCovered() {
+    _covered = _coverQuad >= 0;
+    if (!_covered) return;
+    // An opaque screen-filling rect hides the scene and every UI quad drawn before it.
+    for (auto& list : _opaque) list.clear();
+    _transparent.clear();
+    _trailVertices.clear();
+    _particles.clear();
+    _worldBatches.clear();
+    std::size_t kept = 0;
+    for (UiBatch batch : _screenBatches) {
+        const int end = batch.FirstQuad + batch.QuadCount;
+        if (end <= _coverQuad) continue;
+        if (batch.FirstQuad < _coverQuad) {
+            batch.QuadCount = end - _coverQuad;
+            batch.FirstQuad = _coverQuad;
+        }
+        _screenBatches[kept++] = batch;
+    }
+    _screenBatches.resize(kept);
 }
 
 void DrawList::Visit(const SceneObject& object, bool insideCanvas, const ViewParams& view) {
@@ -404,6 +429,13 @@ void DrawList::EmitQuad(const UiSpace& space, glm::vec2 min, glm::vec2 max, glm:
         for (glm::vec3& corner : corners) corner += offset;
     }
     const int quad = GetUiQuadCount();
+    if (&batches == &_screenBatches && color.a >= 1.0f && texture == 0 && params.x < 0.5f && params.y >= 1.0f) {
+        const glm::vec2 lo = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
+        const glm::vec2 hi = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
+        const bool upright = corners[0].x == corners[1].x && corners[1].y == corners[2].y;
+        if (upright && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= _targetSize.x && hi.y >= _targetSize.y)
+            _coverQuad = quad;
+    }
     if (batches.empty() || batches.back().Texture != texture ||
         batches.back().FirstQuad + batches.back().QuadCount != quad) {
         batches.push_back({texture, quad, 0});

@@ -119,6 +119,9 @@ public:
     const DirectionalLight* GetLight() const { return _light; }
     // Meshes skipped by the frustum test this frame.
     int GetCulledCount() const { return _culled; }
+    // True when an opaque screen-space rect covers the whole target: nothing under it is kept (no 3D
+    // lists, no world UI, no screen UI drawn before it), since the player could not see it.
+    bool IsSceneCovered() const { return _covered; }
 
 private:
     // How one graphic's local units map to output positions.
@@ -164,6 +167,7 @@ private:
     void EmitQuad(const UiSpace& space, glm::vec2 min, glm::vec2 max, glm::vec4 color, glm::vec4 params,
                   unsigned texture, bool snap, std::vector<UiBatch>& batches);
     bool IsKnownSprite(const std::string& sprite);
+    void DropCovered();
 
     std::array<std::vector<MeshInstance>, kPrimitiveTypeCount * 2> _opaque; // by mesh, then mirrored
     std::vector<TransparentMesh> _transparent;
@@ -178,6 +182,9 @@ private:
     std::vector<std::string> _reportedSprites;
     const DirectionalLight* _light = nullptr;
     int _culled = 0;
+    glm::vec2 _targetSize{1.0f};
+    int _coverQuad = -1; // the last screen quad that covers the target, or -1
+    bool _covered = false;
 };
 
 } // namespace Engine

@@ -513,7 +513,7 @@ void Renderer::Render(const SceneManager& scenes) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    if (view.HasCamera) {
+    if (view.HasCamera && !_drawList.IsSceneCovered()) {
         // Meshes: every opaque list, then the see-through ones, in one instance buffer.
         std::size_t total = 0;
         for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
