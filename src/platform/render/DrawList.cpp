@@ -109,6 +109,7 @@ void DrawList::Gather(const SceneManager& scenes, const ViewParams& view, TextCa
     _transparent.clear();
     _trailVertices.clear();
     _particles.clear();
+    _groundShadows.clear();
     _screenCanvases.clear();
     _worldCanvases.clear();
     _light = nullptr;
@@ -137,6 +138,7 @@ void DrawList::DropCovered() {
     _transparent.clear();
     _trailVertices.clear();
     _particles.clear();
+    _groundShadows.clear();
     _worldBatches.clear();
     std::size_t kept = 0;
     for (UiBatch batch : _screenBatches) {
@@ -212,6 +214,12 @@ void DrawList::AddModel(const ModelRenderer& renderer, const ViewParams& view) {
     const glm::vec4 tint = renderer.Material ? renderer.Material->Color : glm::vec4(1.0f);
     const float tintPattern = renderer.Material ? renderer.Material->Texture : 0.0f;
     const glm::vec3 center = glm::vec3(toWorld[3]);
+    if (renderer.Shadow > 0.0f) {
+        // Lifted a little off the ground so it never fights with it for depth.
+        const glm::vec3 feet = glm::vec3(toWorld * glm::vec4(renderer.ShadowOffset, 1.0f)) + glm::vec3(0.0f, 0.03f, 0.0f);
+        const float size = renderer.Shadow * glm::length(glm::vec3(toWorld[0]));
+        _groundShadows.push_back({glm::vec4(feet, size), glm::vec4(0.0f, 0.0f, 0.0f, 0.45f)});
+    }
     for (const ModelPart& part : renderer.Model->Parts) {
         const glm::vec4 color = renderer.ApplyFlash(part.Tint ? tint * part.Color : part.Color);
         const float pattern = part.Tint && part.Texture == 0.0f ? tintPattern : part.Texture;

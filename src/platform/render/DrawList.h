@@ -110,6 +110,8 @@ public:
     const std::vector<TransparentMesh>& GetTransparent() const { return _transparent; }
     const std::vector<ColorVertex>& GetTrailTriangles() const { return _trailVertices; }
     const std::vector<ParticleInstance>& GetParticles() const { return _particles; }
+    // Soft discs lying flat on the ground (x-z plane) under models that cast a shadow.
+    const std::vector<ParticleInstance>& GetGroundShadows() const { return _groundShadows; }
     // Four vertices per quad (bottom-left, top-left, top-right, bottom-right).
     const std::vector<UiVertex>& GetUiVertices() const { return _uiVertices; }
     const std::vector<UiBatch>& GetWorldUiBatches() const { return _worldBatches; }
@@ -174,6 +176,7 @@ private:
     std::vector<ColorVertex> _trailVertices;
     std::vector<TrailSample> _trailSamples;
     std::vector<ParticleInstance> _particles;
+    std::vector<ParticleInstance> _groundShadows;
     std::vector<const Canvas*> _screenCanvases;
     std::vector<WorldCanvas> _worldCanvases;
     std::vector<UiVertex> _uiVertices;

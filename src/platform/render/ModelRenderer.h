@@ -8,6 +8,7 @@
 // Unscaled places the model by the object's world position and rotation and sizes it by Scale alone,
 // ignoring the scales of the object and its parents, so that a model can sit on an object whose scale
 // sizes a collider or a primitive.
+// The shadow is a dark disc lying flat at the feet (cheap on software GL, unlike a shadow map).
 // Limitations: the pose is worked out from the animator when drawn (nothing is stored); limbs swing
 // about the model's x axis; the bounds are the rest pose's, grown to hold a swinging limb.
 #include <array>
@@ -34,6 +35,10 @@ public:
     bool Unscaled = false;
     // The model's size when Unscaled.
     float Scale = 1.0f;
+    // A soft round shadow on the ground under the model: its diameter in model units (0: none) and
+    // where the model touches the ground, in model space (the feet).
+    float Shadow = 0.0f;
+    glm::vec3 ShadowOffset{0.0f};
     Ref<Engine::Animator> Animator;
     std::string WalkStates, CarryStates, ClimbStates, StrikeStates, DrawStates, CheerStates;
 

@@ -107,6 +107,8 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
         .AssetRef<Material>("Material", &ModelRenderer::Material)
         .Bool("Unscaled", &ModelRenderer::Unscaled, false)
         .Float("Scale", &ModelRenderer::Scale, 1.0f, 0.0f, 1000.0f)
+        .Float("Shadow", &ModelRenderer::Shadow, 0.0f, 0.0f, 100.0f)
+        .Vec3("ShadowOffset", &ModelRenderer::ShadowOffset)
         .ComponentRef("Animator", &ModelRenderer::Animator)
         .String("WalkStates", &ModelRenderer::WalkStates)
         .String("CarryStates", &ModelRenderer::CarryStates)

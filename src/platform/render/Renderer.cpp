@@ -602,6 +602,24 @@ void Renderer::Render(const SceneManager& scenes) {
             gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], offset, list.size(), m % 2 == 1);
             offset += list.size();
         }
+        // Ground shadows: soft discs lying flat, blended over the opaque meshes.
+        const auto& shadowDiscs = _drawList.GetGroundShadows();
+        if (!shadowDiscs.empty()) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            gpu.Particles.Upload(GL_ARRAY_BUFFER, shadowDiscs.data(), shadowDiscs.size() * sizeof(ParticleInstance));
+            gpu.ParticleProgram.Use();
+            glUniformMatrix4fv(gpu.ParticleProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(view.ViewProjection));
+            const glm::vec3 flatRight(1.0f, 0.0f, 0.0f), flatUp(0.0f, 0.0f, 1.0f);
+            glUniform3fv(gpu.ParticleProgram.Uniform("uRight"), 1, glm::value_ptr(flatRight));
+            glUniform3fv(gpu.ParticleProgram.Uniform("uUp"), 1, glm::value_ptr(flatUp));
+            glBindVertexArray(gpu.ParticleVao);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadowDiscs.size()));
+            gpu.MeshProgram.Use();
+        }
+
         // See-through meshes, far to near, one draw per run of the same mesh.
         const auto& transparent = _drawList.GetTransparent();
         glEnable(GL_BLEND);

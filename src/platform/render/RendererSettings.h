@@ -24,9 +24,10 @@ struct RendererSettings {
     // and when that fails too one error is logged and UI text is not drawn.
     std::string FontPath = kDefaultFontPath;
     std::string FallbackFontPath = kFallbackFontPath;
-    // Edge of the square shadow map in texels (0: no shadows) and the half-width in meters of the
-    // ground it covers around where the camera looks.
-    int ShadowMapSize = 1024;
+    // Edge of the square shadow map in texels (0: none; models still cast their ground shadows) and
+    // the half-width in meters of the ground it covers around where the camera looks. Off by default:
+    // on software GL its extra pass costs about as much as the whole frame.
+    int ShadowMapSize = 0;
     float ShadowRadius = 32.0f;
 };
 
