@@ -4,12 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
 #include "RenderTestSupport.h"
 #include "data/ContentCases.h"
 #include "platform/anim/AnimatorControllerReader.h"
+#include "platform/camera/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Model.h"
 #include "platform/render/ModelRenderer.h"
@@ -226,6 +228,26 @@ TEST(ModelRendering, AFrameDrawsEveryCopyTintedFlashedAndPlacedWithOrWithoutScal
     figure.loop.Tick(0.25f); // the flash is over
     list = figure.Gather();
     EXPECT_EQ(list.GetOpaque(PrimitiveType::Box)[0].Color, glm::vec4(0, 0, 1, 1));
+}
+
+TEST(CameraShake, OnlyTheDrawnPictureShakesAndOnlyForItsTime) {
+    World world;
+    Engine::Loop loop(world.Scenes);
+    const glm::mat4 still = world.Camera->GetViewMatrix();
+    world.Camera->Shake(0.2f, 0.3f);
+    float largest = 0.0f;
+    for (int frame = 0; frame < 15; ++frame) {
+        loop.Tick(1.0f / 60.0f);
+        const glm::vec3 offset = world.Camera->GetShakeOffset();
+        largest = std::max(largest, glm::length(offset));
+        EXPECT_LE(glm::length(offset), 0.2f * 1.5f);
+        const auto view = Engine::ViewParams::Make(world.Camera, RenderTest::kWidth, RenderTest::kHeight);
+        EXPECT_NEAR(glm::length(glm::vec3(view.View[3] - still[3]) + offset), 0.0f, 1e-5f);
+    }
+    EXPECT_GT(largest, 0.05f) << "a shake that can be seen";
+    EXPECT_EQ(world.Camera->GetViewMatrix(), still) << "the camera itself never moves";
+    loop.Tick(0.2f);
+    EXPECT_EQ(world.Camera->GetShakeOffset(), glm::vec3(0.0f));
 }
 
 } // namespace
