@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -62,43 +64,19 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform int uShadows;
+uniform sampler2D uPattern;
 out vec4 oColor;
-float Hash(vec3 p) {
-    p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
-// Smooth value noise in 0..1.
-float Noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    float a = Hash(vec3(i, 0.0)), b = Hash(vec3(i + vec2(1.0, 0.0), 0.0));
-    float c = Hash(vec3(i + vec2(0.0, 1.0), 0.0)), d = Hash(vec3(i + vec2(1.0, 1.0), 0.0));
-    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
-}
-// Mottled patches and grain (positive strength) or stone blocks with joints (negative).
+// The surface pattern from the baked pattern texture: mottled patches (red, positive strength, tiled
+// every 12 m) or stone blocks with joints (green, negative strength, 8 blocks of 1.2 m by 16 courses
+// of 0.5 m a tile). One fetch either way: software GL runs both sides of a branch.
 float Pattern(vec3 n) {
-    if (vPattern > 0.0) {
-        vec2 p = abs(n.y) > 0.5 ? vWorld.xz : vWorld.xy + vWorld.zz;
-        float patch = Noise(p * 0.3) * 0.6 + Noise(p * 0.9) * 0.4;
-        float grain = Noise(p * 5.0);
-        return 1.0 + vPattern * ((patch - 0.5) * 0.45 + (grain - 0.5) * 0.16);
-    }
-    vec2 size = vec2(1.2, 0.5);
-    vec2 q = abs(n.y) > 0.5 ? vWorld.xz : vec2(abs(n.x) > abs(n.z) ? vWorld.z : vWorld.x, vWorld.y);
-    float row = floor(q.y / size.y);
-    q.x += 0.5 * size.x * mod(row, 2.0);
-    vec2 cell = floor(q / size);
-    vec2 f = fract(q / size) * size;
-    float edge = min(min(f.x, size.x - f.x), min(f.y, size.y - f.y));
-    float stone = 0.88 + 0.24 * Hash(vec3(cell, 3.0));
-    float joint = smoothstep(0.025, 0.05, edge);
-    return mix(1.0, stone * mix(0.55, 1.0, joint), -vPattern);
+    vec2 plane = abs(n.y) > 0.5 ? vWorld.xz : vec2(abs(n.x) > abs(n.z) ? vWorld.z : vWorld.x, vWorld.y);
+    vec2 uv = vPattern > 0.0 ? plane * (1.0 / 12.0) : plane / vec2(9.6, 8.0);
+    vec2 t = texture(uPattern, uv).rg;
+    return vPattern > 0.0 ? 1.0 + vPattern * (t.r - 0.5) * 0.6 : mix(1.0, t.g * 1.25, -vPattern);
 }
 float Lit() {
-    if (uShadows == 0) return 1.0;
+#if SHADOWS
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float sum = 0.0;
@@ -106,12 +84,17 @@ float Lit() {
         for (int y = -1; y <= 1; y += 2)
             sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - 0.0015));
     return sum * 0.25;
+#else
+    return 1.0;
+#endif
 }
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n; // open meshes seen from behind
     float diffuse = max(dot(n, uToLight), 0.0);
+#if SHADOWS
     if (diffuse > 0.0) diffuse *= Lit();
+#endif
     float shade = vPattern != 0.0 ? Pattern(n) : 1.0;
     oColor = vec4(vColor.rgb * shade * (uAmbient + uLightColor * diffuse), vColor.a);
 }
@@ -280,6 +263,49 @@ glm::mat4 ShadowViewProjection(const ViewParams& view, glm::vec3 toLight, float 
     return projection * lightView;
 }
 
+constexpr int kPatternSize = 128;
+
+float PatternHash(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+
+// Tileable value noise with `cells` lattice cells across the tile, 0..1.
+float TileNoise(float u, float v, int cells) {
+    const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    fx = fx * fx * (3.0f - 2.0f * fx);
+    fy = fy * fy * (3.0f - 2.0f * fy);
+    const auto at = [cells](int i, int j) { return PatternHash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells); };
+    const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+    return (a + (b - a) * fx) * (1.0f - fy) + (c + (d - c) * fx) * fy;
+}
+
+// The pattern texture: red, mottled patches with some grain; green, stone blocks of 1.2 x 0.5 m in
+// courses offset by half a block, each its own shade, with darker joints.
+std::vector<uint8_t> BakePattern() {
+    std::vector<uint8_t> texels(static_cast<std::size_t>(kPatternSize) * kPatternSize * 4, 255);
+    for (int y = 0; y < kPatternSize; ++y) {
+        for (int x = 0; x < kPatternSize; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / kPatternSize, v = (static_cast<float>(y) + 0.5f) / kPatternSize;
+            const float patch = 0.5f * TileNoise(u, v, 4) + 0.3f * TileNoise(u, v, 9) + 0.2f * TileNoise(u, v, 32);
+            const float along = u * 9.6f, up = v * 8.0f;
+            const int row = static_cast<int>(std::floor(up / 0.5f));
+            const float shifted = along + (row % 2 == 1 ? 0.6f : 0.0f);
+            const int block = static_cast<int>(std::floor(shifted / 1.2f));
+            const float fu = shifted - 1.2f * static_cast<float>(block), fv = up - 0.5f * static_cast<float>(row);
+            const float edge = std::min(std::min(fu, 1.2f - fu), std::min(fv, 0.5f - fv));
+            const float stone = edge < 0.045f ? 0.45f : 0.7f + 0.22f * PatternHash(block % 8 + 100, row);
+            uint8_t* texel = &texels[(static_cast<std::size_t>(y) * kPatternSize + x) * 4];
+            texel[0] = static_cast<uint8_t>(std::lround(std::clamp(patch, 0.0f, 1.0f) * 255.0f));
+            texel[1] = static_cast<uint8_t>(std::lround(std::clamp(stone, 0.0f, 1.0f) * 255.0f));
+        }
+    }
+    return texels;
+}
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -288,7 +314,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 struct Renderer::Gpu {
     GlProgram MeshProgram, ParticleProgram, ColorProgram, UiProgram, DepthProgram;
-    GLuint ShadowFramebuffer = 0, ShadowTexture = 0;
+    GLuint ShadowFramebuffer = 0, ShadowTexture = 0, PatternTexture = 0;
     int ShadowSize = 0;
     bool DepthOnly = false; // the shadow pass: both faces drawn
     std::array<GpuMesh, kPrimitiveTypeCount> Meshes{};
@@ -310,6 +336,7 @@ struct Renderer::Gpu {
         glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
         glDeleteTextures(1, &WhiteTexture);
         glDeleteTextures(1, &ShadowTexture);
+        glDeleteTextures(1, &PatternTexture);
         glDeleteFramebuffers(1, &ShadowFramebuffer);
     }
 
@@ -335,8 +362,12 @@ struct Renderer::Gpu {
         return complete;
     }
 
-    bool Build() {
-        if (!MeshProgram.Build("mesh", kMeshVertex, kMeshFragment) ||
+    // The mesh shader comes with or without the shadow-map lookups: software GL runs both sides of a
+    // branch, so shadows that are off must cost nothing.
+    bool Build(bool shadows) {
+        std::string fragment = kMeshFragment;
+        fragment.insert(fragment.find('\n') + 1, shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n");
+        if (!MeshProgram.Build("mesh", kMeshVertex, fragment.c_str()) ||
             !ParticleProgram.Build("particle", kParticleVertex, kParticleFragment) ||
             !ColorProgram.Build("trail", kColorVertex, kColorFragment) ||
             !UiProgram.Build("ui", kUiVertex, kUiFragment) ||
@@ -395,6 +426,17 @@ struct Renderer::Gpu {
         FloatAttribute(3, 4, sizeof(UiVertex), offsetof(UiVertex, Params), 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, UiIndices);
         glBindVertexArray(0);
+
+        const std::vector<uint8_t> pattern = BakePattern();
+        glGenTextures(1, &PatternTexture);
+        glBindTexture(GL_TEXTURE_2D, PatternTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pattern.data());
 
         const uint8_t white[4] = {255, 255, 255, 255};
         glGenTextures(1, &WhiteTexture);
@@ -471,7 +513,7 @@ struct Renderer::Gpu {
 std::unique_ptr<Renderer> Renderer::Create(Window& window, RendererSettings settings) {
     window.MakeCurrent();
     std::unique_ptr<Renderer> renderer(new Renderer(window, std::move(settings)));
-    if (!renderer->_gpu->Build()) {
+    if (!renderer->_gpu->Build(renderer->_settings.ShadowMapSize > 0)) {
         Log::Error("Renderer: the GL pipeline could not be built; nothing can be drawn");
         return nullptr;
     }
@@ -583,11 +625,13 @@ void Renderer::Render(const SceneManager& scenes) {
                            glm::value_ptr(view.ViewProjection));
         glUniformMatrix4fv(gpu.MeshProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(lightViewProjection));
-        glUniform1i(gpu.MeshProgram.Uniform("uShadows"), shadows ? 1 : 0);
         glUniform1i(gpu.MeshProgram.Uniform("uShadowMap"), 1);
         glUniform1f(gpu.MeshProgram.Uniform("uShadowTexel"), shadows ? 1.0f / static_cast<float>(gpu.ShadowSize) : 0.0f);
+        glUniform1i(gpu.MeshProgram.Uniform("uPattern"), 2);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? gpu.ShadowTexture : 0);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, gpu.PatternTexture);
         glActiveTexture(GL_TEXTURE0);
         glUniform3fv(gpu.MeshProgram.Uniform("uToLight"), 1, glm::value_ptr(toLight));
         glUniform3fv(gpu.MeshProgram.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
