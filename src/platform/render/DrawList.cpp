@@ -124,6 +124,12 @@ void DrawList::Gather(const SceneManager& scenes, const ViewParams& view, TextCa
 
     std::sort(_transparent.begin(), _transparent.end(),
               [](const TransparentMesh& a, const TransparentMesh& b) { return a.Depth > b.Depth; });
+    // Opaque meshes near to far, so that what stands in front (the wall, the figures) hides the ground
+    // behind it before that is shaded.
+    const auto depth = [&view](const MeshInstance& m) { return glm::dot(glm::vec3(m.Model[3]) - view.Position, view.Forward); };
+    for (auto& list : _opaque)
+        std::sort(list.begin(), list.end(),
+                  [&depth](const MeshInstance& a, const MeshInstance& b) { return depth(a) < depth(b); });
     _targetSize = glm::vec2(view.TargetWidth, view.TargetHeight);
     _coverQuad = -1;
     GatherUi(view, text);

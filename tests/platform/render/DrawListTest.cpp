@@ -330,3 +330,17 @@ TEST(DrawListCover, AnOpaqueScreenFillingRectDropsWhatIsUnderIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DrawListMeshes, OpaqueMeshesComeNearToFarSoTheNearOnesHideWhatIsBehind) {
+    World world;
+    for (float z : {9.0f, 3.0f, 12.0f, 6.0f})
+        world.MakeMesh("Box", PrimitiveType::Box, {0, 0, z}, glm::vec4(1));
+    const DrawList list = Gather(world);
+    std::vector<float> depths;
+    for (const auto& instance : list.GetOpaque(PrimitiveType::Box)) depths.push_back(instance.Model[3].z);
+    EXPECT_THAT(depths, testing::ElementsAre(3.0f, 6.0f, 9.0f, 12.0f));
+}
+
+} // namespace
