@@ -35,7 +35,7 @@ TEST(GameSound, APlayedLevelSoundsItsEventsAndTheTuneHasItsOwnSwitch) {
         ASSERT_TRUE(game.PlayScript(std::string(RAMPART_SOURCE_DIR) + "/scripts/play/level1.json"));
         game.RunUntil([&] { return game.ScreenShown("BonusChoiceScreen"); }, 90.0);
         ASSERT_TRUE(game.ScreenShown("BonusChoiceScreen")) << "the level was won";
-        for (const char* clip : {"click", "screen_switch", "shoot", "hit", "kill", "level_win"}) {
+        for (const char* clip : {"click", "screen_switch", "shoot", "hit", "kill", "coin", "level_win"}) {
             SCOPED_TRACE(clip);
             EXPECT_GT(sound.PlayCount(clip), 0);
         }
