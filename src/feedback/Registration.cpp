@@ -1,5 +1,6 @@
 #include "feedback/Registration.h"
 
+#include "feedback/MusicPlayer.h"
 #include "feedback/SoundController.h"
 #include "feedback/SoundSwitchButton.h"
 #include "feedback/VibroSettingsInstaller.h"
@@ -20,7 +21,14 @@ void RegisterFeedbackTypes(Engine::ComponentRegistry& registry) {
         .AssetRef("_levelWin", &S::_levelWin)
         .AssetRef("_levelFail", &S::_levelFail)
         .AssetRef("_coin", &S::_coin)
-        .AssetRef("_onLadderFall", &S::_onLadderFall);
+        .AssetRef("_onLadderFall", &S::_onLadderFall)
+        .AssetRef("_kill", &S::_kill)
+        .AssetRef("_armorBreak", &S::_armorBreak)
+        .AssetRef("_ladderPlanted", &S::_ladderPlanted)
+        .AssetRef("_barrelRoll", &S::_barrelRoll)
+        .AssetRef("_screenSwitch", &S::_screenSwitch);
+
+    registry.Component<MusicPlayer>("MusicPlayer").ComponentRef("_source", &MusicPlayer::_source);
 
     using VibroService::VibroSwitchButton;
     registry.Component<VibroService::VibroSettingsInstaller>("VibroSettingsInstaller");

@@ -28,7 +28,7 @@ void SoundController::LoadAndPlay(const std::shared_ptr<Engine::AudioClip>& clip
         ++busy;
     }
     if (busy == 0) return;
-    int pick = Engine::Random::Range(0, busy);
+    int pick = Engine::Random::Cosmetic().Range(0, busy);
     for (const auto& ref : _audioSource) {
         Engine::AudioSource* source = ref.Get();
         if (!source || pick-- > 0) continue;
@@ -55,6 +55,11 @@ void SoundController::DeclareMethods(Engine::MethodTable& table) {
     table.Add("OnLevelFail", &SoundController::OnLevelFail);
     table.Add("OnCoinPickup", &SoundController::OnCoinPickup);
     table.Add("OnLadderFall", &SoundController::OnLadderFall);
+    table.Add("OnKill", &SoundController::OnKill);
+    table.Add("OnArmorBreak", &SoundController::OnArmorBreak);
+    table.Add("OnLadderPlanted", &SoundController::OnLadderPlanted);
+    table.Add("OnBarrelRoll", &SoundController::OnBarrelRoll);
+    table.Add("OnScreenSwitch", &SoundController::OnScreenSwitch);
 }
 
 } // namespace Modules::RP

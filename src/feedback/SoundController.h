@@ -1,8 +1,8 @@
 #pragma once
 // The one way the game plays sound effects: a scene component with a small pool of audio sources and
 // the game's clips. LoadAndPlay puts a clip on the first source that is not playing; when every source
-// plays, a randomly chosen one (the engine's shared random source) is cut off and reused, so a new
-// sound never waits and at most as many sounds overlap as there are sources.
+// plays, a randomly chosen one is cut off and reused (drawn from the engine's cosmetic stream, so sounds
+// never shift play), so a new sound never waits and at most as many sounds overlap as there are sources.
 // Instance is the controller whose object was created last (one per game scene).
 // Limitations: sources that were destroyed are skipped; an unset clip plays nothing (reported once).
 #include <memory>
@@ -33,6 +33,11 @@ public:
     std::shared_ptr<Engine::AudioClip> _levelFail;    // round lost
     std::shared_ptr<Engine::AudioClip> _coin;         // coin pickup
     std::shared_ptr<Engine::AudioClip> _onLadderFall; // a knocked-over ladder landed
+    std::shared_ptr<Engine::AudioClip> _kill;          // an enemy died
+    std::shared_ptr<Engine::AudioClip> _armorBreak;    // a piece of armour came off
+    std::shared_ptr<Engine::AudioClip> _ladderPlanted; // a carrier set its ladder against the wall
+    std::shared_ptr<Engine::AudioClip> _barrelRoll;    // a released barrel rolls down the wall
+    std::shared_ptr<Engine::AudioClip> _screenSwitch;  // another screen came up
 
     // Plays `clip` on a free source, or on a random busy one when none is free.
     void LoadAndPlay(const std::shared_ptr<Engine::AudioClip>& clip);
@@ -46,6 +51,11 @@ public:
     void OnLevelFail() { LoadAndPlay(_levelFail); }
     void OnCoinPickup() { LoadAndPlay(_coin); }
     void OnLadderFall() { LoadAndPlay(_onLadderFall); }
+    void OnKill() { LoadAndPlay(_kill); }
+    void OnArmorBreak() { LoadAndPlay(_armorBreak); }
+    void OnLadderPlanted() { LoadAndPlay(_ladderPlanted); }
+    void OnBarrelRoll() { LoadAndPlay(_barrelRoll); }
+    void OnScreenSwitch() { LoadAndPlay(_screenSwitch); }
 
 protected:
     // Becomes the instance and reads the player's sound setting.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "feedback/SoundController.h"
 #include "platform/content/Instantiate.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Log.h"
@@ -20,10 +21,12 @@ void ScreenSwitchSystem::Run(Ecs::Systems&) {
 
 void ScreenSwitchSystem::Handle(const ShowScreenTag& request) {
     _screenFound = false;
+    _screenShown = false;
     for (const int entity : _uiScreens) {
         UIScreen& screen = _uiScreens.Get<UIScreen>(entity);
         if (screen.Layer != request.Layer) continue;
         if (screen.ID == request.ID) {
+            if (!screen.Active) _screenShown = true;
             screen.Active = true;
             if (ECSUIScreen* s = screen.Screen.Get()) s->Show();
             _world->Get<ScreenUpdateTag>(entity);
@@ -34,6 +37,8 @@ void ScreenSwitchSystem::Handle(const ShowScreenTag& request) {
         }
     }
     if (!_screenFound && request.ID != HideAllScreensID) Create(request.ID, request.Layer);
+    if (_screenShown)
+        if (Modules::RP::SoundController* sound = Modules::RP::SoundController::Instance()) sound->OnScreenSwitch();
 }
 
 void ScreenSwitchSystem::Create(int id, int layer) {
@@ -68,6 +73,7 @@ void ScreenSwitchSystem::Create(int id, int layer) {
     screen->Init(*_world, entity, id, layer);
     screen->Show();
     _world->Get<ScreenUpdateTag>(entity);
+    _screenShown = true;
 }
 
 } // namespace UICoreECS

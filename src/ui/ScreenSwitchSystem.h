@@ -38,6 +38,7 @@ private:
     Ecs::FilterInject<Ecs::Inc<ShowScreenTag>> _requests;
     Ecs::FilterInject<Ecs::Inc<UIScreen>> _uiScreens;
     bool _screenFound = false;
+    bool _screenShown = false; // a screen that was not showing came up (its sound plays)
 };
 
 } // namespace UICoreECS

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "feedback/MusicPlayer.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/SdlMixerAudioBackend.h"
 #include "platform/camera/Camera.h"
@@ -96,24 +97,36 @@ public:
                 _runtime.GetLoop().Tick(delta);
                 gameTime += std::min(delta, 1.0 / 3.0);
             }
-            _renderer.Render(_runtime.GetScenes());
             const bool stop = options.Seconds && gameTime >= *options.Seconds;
-            if (_screenshotRequested || (stop && !options.ScreenshotPath.empty())) {
-                const bool requested = _screenshotRequested;
-                const auto path = stop && !options.ScreenshotPath.empty() ? options.ScreenshotPath : NextScreenshotPath();
-                const bool saved = SaveFrame(path);
-                if (!saved && stop) return 1;
-                _screenshotRequested = false;
-                if (requested) ShowNote(saved ? "Screenshot saved: " + path.filename().string() : "Screenshot failed");
+            // A paused picture does not change: it is drawn once, and again only when the window asks
+            // (exposed, resized), a note comes or goes, or a screenshot wants it.
+            const bool draw = !_paused || !_pictureShown || _screenshotRequested || !_requestedShot.empty() || stop;
+            if (draw) {
+                _renderer.Render(_runtime.GetScenes());
+                if (_screenshotRequested || (stop && !options.ScreenshotPath.empty())) {
+                    const bool requested = _screenshotRequested;
+                    const auto path =
+                        stop && !options.ScreenshotPath.empty() ? options.ScreenshotPath : NextScreenshotPath();
+                    const bool saved = SaveFrame(path);
+                    if (!saved && stop) return 1;
+                    _screenshotRequested = false;
+                    if (requested) ShowNote(saved ? "Screenshot saved: " + path.filename().string() : "Screenshot failed");
+                }
+                if (!_requestedShot.empty()) {
+                    SaveFrame(ScreenshotFolder() / _requestedShot);
+                    _requestedShot.clear();
+                }
+                _window.Present();
+                _pictureShown = true;
             }
-            if (!_requestedShot.empty()) {
-                SaveFrame(ScreenshotFolder() / _requestedShot);
-                _requestedShot.clear();
-            }
-            _window.Present();
             if (stop) break;
-            // Frame pacing: the target frame rate; a paused game redraws rarely.
-            const int fps = _paused ? 10 : Engine::Application::TargetFrameRate();
+            if (_paused) {
+                // Nothing runs while paused: sleep until the player or the window does something.
+                Engine::Sdl().SDL_WaitEventTimeout(nullptr, 500);
+                continue;
+            }
+            // Frame pacing: the target frame rate.
+            const int fps = Engine::Application::TargetFrameRate();
             if (fps > 0) SleepUntil(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
         }
         _runtime.Flush();
@@ -132,6 +145,7 @@ private:
     void SetPaused(bool paused) {
         if (_paused == paused) return;
         _paused = paused;
+        _pictureShown = false;
         Engine::Sdl().SDL_SetWindowTitle(_window.GetSdlWindow(), paused ? "Rampart (paused: tap, Esc or P resumes)" : "Rampart");
         if (paused) _runtime.GetInput().ReleaseAll();
         _audio.SetPaused(paused);
@@ -169,9 +183,13 @@ private:
         AddLabel(back, "Text", content.c_str(), 52.0f, 0.0f);
         _note = &root;
         _noteUntil = Clock::now() + std::chrono::milliseconds(1800);
+        _pictureShown = false;
     }
     void HideNote() {
-        if (Engine::SceneObject* note = _note.Get()) _runtime.GetScenes().DestroyImmediate(*note);
+        if (Engine::SceneObject* note = _note.Get()) {
+            _runtime.GetScenes().DestroyImmediate(*note);
+            _pictureShown = false;
+        }
         _note = nullptr;
     }
     void ToggleMute() {
@@ -181,6 +199,7 @@ private:
     void ToggleFullscreen() {
         _window.ToggleFullscreen();
         UpdateSizes();
+        _pictureShown = false;
     }
 
     // The desktop shortcuts as the input saw them this frame (keyboard or script).
@@ -189,6 +208,7 @@ private:
         if (input.KeyPressedThisFrame(Key::F11) || (input.IsKeyHeld(Key::Alt) && input.KeyPressedThisFrame(Key::Enter)))
             ToggleFullscreen();
         if (input.KeyPressedThisFrame(Key::M)) ToggleMute();
+        if (input.KeyPressedThisFrame(Key::N)) Modules::RP::MusicPlayer::ToggleMusic();
         if (input.KeyPressedThisFrame(Key::F12)) _screenshotRequested = true;
         if (input.KeyPressedThisFrame(Key::Escape) || input.KeyPressedThisFrame(Key::P)) SetPaused(!_paused);
     }
@@ -222,6 +242,9 @@ private:
             case SDL_QUIT: _quit = true; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    _pictureShown = false;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     SetPaused(true);
                 break;
@@ -261,6 +284,7 @@ private:
         if (sym.sym == SDLK_F11 || (alt && sym.sym == SDLK_RETURN)) ToggleFullscreen();
         else if (sym.sym == SDLK_ESCAPE || sym.sym == SDLK_p) SetPaused(false);
         else if (sym.sym == SDLK_m) ToggleMute();
+        else if (sym.sym == SDLK_n) Modules::RP::MusicPlayer::ToggleMusic();
         else if (sym.sym == SDLK_F12) _screenshotRequested = true;
     }
 
@@ -301,6 +325,7 @@ private:
     std::vector<uint8_t> _pixels;
     bool _quit = false;
     bool _paused = false;
+    bool _pictureShown = false; // the window shows the current picture (a paused frame need not be drawn again)
     bool _screenshotRequested = false;
     std::string _requestedShot; // a screenshot game code asked for (file name), empty when none
 };

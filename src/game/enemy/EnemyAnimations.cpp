@@ -30,6 +30,7 @@ void EnemyAnimations::OnWinAfterClimb() {
 
 void EnemyAnimations::OnDeath(float disappearAfter, Toolbox::RagdollComponent* ragdoll) {
     OnHit(0.0f);
+    Misc::DetachAndPlay(_deathFx);
     if (Engine::Animator* animator = _animator.Get()) animator->enabled = false;
     if (Engine::Collider* collider = _collider.Get()) collider->enabled = false;
     if (Engine::NavMeshAgent* agent = _agent.Get()) agent->enabled = false;
@@ -69,6 +70,9 @@ void EnemyAnimations::OnAttack() {
 }
 
 void EnemyAnimations::OnHit(float hpPercentLeft) {
+    if (_hitFlash > 0.0f)
+        for (const auto& handle : _renderers)
+            if (Engine::Renderable* renderer = handle.Get()) renderer->Flash(_hitFlash);
     for (const auto& handle : _onHit)
         if (EnemyArmorBreak* listener = handle.Get()) listener->TryBreak(hpPercentLeft);
 }

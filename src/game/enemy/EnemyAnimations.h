@@ -52,6 +52,10 @@ public:
     std::shared_ptr<Engine::Material> _dead;
     Engine::Ref<Engine::SceneObject> _hpBar;
     Engine::Ref<Engine::NavMeshAgent> _agent;
+    // Presentation only: the burst played where the enemy dies (none: no burst) and how long a hit
+    // shows the renderers of _renderers white.
+    Engine::Ref<Engine::ParticleSystem> _deathFx;
+    float _hitFlash = 0.12f;
 
     // Bool parameter _ladderHold.
     void OnLadderHold(bool isHold);

@@ -1,5 +1,6 @@
 #include "game/enemy/EnemyArmorBreak.h"
 
+#include "feedback/SoundController.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/TweenManager.h"
 
@@ -25,6 +26,7 @@ void EnemyArmorBreak::TryBreak(float hpPercentLeft) {
 
 void EnemyArmorBreak::DetachArmor(Engine::Rigidbody* piece) {
     if (!piece) return;
+    if (SoundController* sound = SoundController::Instance()) sound->OnArmorBreak();
     Engine::Transform& transform = piece->GetTransform();
     transform.SetParent(nullptr, true);
     piece->IsKinematic = false;

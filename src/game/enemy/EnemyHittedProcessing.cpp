@@ -11,6 +11,7 @@ namespace Modules::RP::Enemy::Systems {
 void EnemyHittedProcessing::Run(Ecs::Systems&) {
     if (_hitted.Count() == 0 && _bulletHits.Count() == 0) return;
     _isHittedEnemy = false;
+    _isKilledEnemy = false;
     for (int entity : _hitted)
         HitEnemy(_hitted.Get<Components::Enemy>(entity), entity,
                  _hitted.Get<Shooting::Components::HittedSignal>(entity).CustomDamage);
@@ -23,7 +24,10 @@ void EnemyHittedProcessing::Run(Ecs::Systems&) {
         _world->Get<Shooting::Components::HittedSignal>(enemy).CustomDamage = damage;
     }
     if (_isHittedEnemy) {
-        if (SoundController* sound = SoundController::Instance()) sound->OnEnemyHit();
+        if (SoundController* sound = SoundController::Instance()) {
+            sound->OnEnemyHit();
+            if (_isKilledEnemy) sound->OnKill();
+        }
         Misc::PlayVibro(Engine::Haptics::HapticStrength::Rigid);
     }
 }
@@ -55,7 +59,10 @@ void EnemyHittedProcessing::HitEnemy(Components::Enemy& enemy, int entity, float
         }
         bar->GetSceneObject().SetActive(true);
     }
-    if (enemy.CurrentHP <= 0.0f) _world->Get<RP::Components::DestroySignal>(entity);
+    if (enemy.CurrentHP <= 0.0f) {
+        _isKilledEnemy = _isKilledEnemy || old > 0.0f;
+        _world->Get<RP::Components::DestroySignal>(entity);
+    }
     _isHittedEnemy = true;
 }
 

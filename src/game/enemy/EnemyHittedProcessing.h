@@ -29,6 +29,7 @@ private:
     Ecs::FilterInject<Ecs::Inc<Components::Enemy, Shooting::Components::HittedSignal>> _hitted;
     Ecs::FilterInject<Ecs::Inc<Shooting::Components::BulletHittedEnemySignal>> _bulletHits;
     bool _isHittedEnemy = false;
+    bool _isKilledEnemy = false; // some enemy's health reached 0 this frame
 };
 
 } // namespace Modules::RP::Enemy::Systems

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "feedback/SoundController.h"
 #include "game/enemy/EnemyAnimations.h"
 #include "game/enemy/EnemyMoveProcessing.h"
 #include "game/enemy/EnemyTemplates.h"
@@ -93,6 +94,7 @@ void LadderEnemyMoveProcessing::Plant(int entity, const glm::vec3& place) {
         transform.SetParent(nullptr, true);
         transform.SetPosition(place);
         transform.SetEulerAngles({-135.0f, 0.0f, 0.0f});
+        if (SoundController* sound = SoundController::Instance()) sound->OnLadderPlanted();
         const Ecs::PackedEntity packed = _world->PackEntity(ladderEntity);
         Ecs::World* world = _world;
         Data::PlayerUpgrades* upgrades = _upgrades.Value;

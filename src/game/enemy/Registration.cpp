@@ -53,7 +53,9 @@ void RegisterEnemyTypes(Engine::ComponentRegistry& registry) {
         .ComponentList<Engine::Renderable>("_renderers", &EnemyAnimations::_renderers)
         .AssetRef<Engine::Material>("_dead", &EnemyAnimations::_dead)
         .ObjectRef("_hpBar", &EnemyAnimations::_hpBar)
-        .ComponentRef<Engine::NavMeshAgent>("_agent", &EnemyAnimations::_agent);
+        .ComponentRef<Engine::NavMeshAgent>("_agent", &EnemyAnimations::_agent)
+        .ComponentRef<Engine::ParticleSystem>("_deathFx", &EnemyAnimations::_deathFx)
+        .Float("_hitFlash", &EnemyAnimations::_hitFlash, 0.12f, 0.0f, 2.0f);
     registry.Component<EnemyArmorBreak>("EnemyArmorBreak")
         .AssetRef<Data::GameConfigAsset>("_config", &EnemyArmorBreak::_config)
         .Required()

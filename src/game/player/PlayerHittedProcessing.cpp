@@ -3,6 +3,7 @@
 #include "feedback/Misc.h"
 #include "feedback/SoundController.h"
 #include "game/common/Components.h"
+#include "platform/camera/Camera.h"
 
 namespace Modules::RP::Player::Systems {
 
@@ -17,6 +18,7 @@ void PlayerHittedProcessing::Run(Ecs::Systems&) {
     if (!hit) return;
     if (SoundController* sound = SoundController::Instance()) sound->OnPlayerHit();
     Misc::PlayVibro(Engine::Haptics::HapticStrength::Rigid);
+    if (Engine::Camera* camera = Engine::Camera::Main()) camera->Shake(0.18f, 0.3f);
 }
 
 } // namespace Modules::RP::Player::Systems

@@ -44,7 +44,7 @@ void ParticleSystem::Play() {
     _stopPending = false;
     _time = 0.0;
     _emitDebt = 0.0;
-    _random.Seed(UseAutoRandomSeed ? Random::Shared().NextUInt() : RandomSeed);
+    _random.Seed(UseAutoRandomSeed ? Random::Cosmetic().NextUInt() : RandomSeed);
     _particles.reserve(static_cast<std::size_t>(Capacity(MaxParticles)));
 }
 

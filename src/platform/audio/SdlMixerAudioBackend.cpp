@@ -31,8 +31,9 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& er
         error = std::string("SDL audio could not start: ") + Engine::Sdl().SDL_GetError();
         return nullptr;
     }
-    // No changes allowed: SDL converts to whatever the hardware wants, so chunks stay mono 16-bit.
-    if (Engine::Sdl().Mix_OpenAudioDevice(SampleRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
+    // No changes allowed: SDL converts to whatever the hardware wants, so chunks stay mono float and
+    // the mix keeps its headroom until the limiter has had its say.
+    if (Engine::Sdl().Mix_OpenAudioDevice(SampleRate, AUDIO_F32SYS, 1, 1024, nullptr, 0) != 0) {
         error = std::string("the audio device could not be opened: ") + Engine::Sdl().Mix_GetError();
         Engine::Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -42,6 +43,12 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& er
     backend->_channelCount = Engine::Sdl().Mix_AllocateChannels(InitialChannels);
     for (int i = 0; i < backend->_channelCount; ++i) backend->_free.insert(i);
     Engine::Sdl().Mix_MasterVolume(MIX_MAX_VOLUME);
+    Engine::Sdl().Mix_SetPostMix(
+        [](void* self, Uint8* stream, int bytes) {
+            static_cast<Limiter*>(self)->Process(reinterpret_cast<float*>(stream),
+                                                 static_cast<std::size_t>(bytes) / sizeof(float), SampleRate);
+        },
+        &backend->_limiter);
     return backend;
 }
 
@@ -52,7 +59,25 @@ std::unique_ptr<IAudioBackend> SdlMixerAudioBackend::OpenOrSilent() {
     return std::make_unique<SilentAudioBackend>();
 }
 
+double SdlMixerAudioBackend::VariantScale(float variation, int variant) {
+    if (!(variation > 0.0f)) return 1.0;
+    const double spread = 2.0 * variant / (PitchVariants - 1) - 1.0; // -1 .. 1
+    return 1.0 + std::min<double>(variation, 0.5) * spread;
+}
+
+void SdlMixerAudioBackend::Limiter::Process(float* samples, std::size_t count, int sampleRate) {
+    const float recover = 1.0f - std::exp(-1.0f / (ReleaseSeconds * static_cast<float>(sampleRate)));
+    for (std::size_t i = 0; i < count; ++i) {
+        const float level = std::abs(samples[i]);
+        if (level * Gain > Ceiling) Gain = Ceiling / level;
+        samples[i] *= Gain;
+        Gain += (1.0f - Gain) * recover;
+    }
+    Processed.fetch_add(count);
+}
+
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+    Engine::Sdl().Mix_SetPostMix(nullptr, nullptr);
     Engine::Sdl().Mix_HaltChannel(-1);
     for (auto& [key, sound] : _sounds)
         if (sound.Chunk) Engine::Sdl().Mix_FreeChunk(sound.Chunk);
@@ -65,7 +90,10 @@ Mix_Chunk* SdlMixerAudioBackend::SoundFor(const PlaySettings& settings) {
     const AudioClip* clip = settings.Clip.get();
     const int step =
         std::max(1, static_cast<int>(std::lround(std::max(settings.Pitch, MinPitch) * PitchSteps)));
-    auto [it, added] = _sounds.try_emplace({clip, step});
+    const int variant = clip->PitchVariation > 0.0f
+                            ? std::uniform_int_distribution<int>(0, PitchVariants - 1)(_variantRandom)
+                            : 0;
+    auto [it, added] = _sounds.try_emplace({clip, step, variant});
     Sound& sound = it->second;
     if (!added) return sound.Chunk;
     sound.Clip = settings.Clip;
@@ -74,9 +102,10 @@ Mix_Chunk* SdlMixerAudioBackend::SoundFor(const PlaySettings& settings) {
         Log::Warning("AudioClip '" + clip->Name + "': longer than the " +
                      std::to_string(static_cast<int>(ClipSynthesis::MaxSeconds)) +
                      " s of sound a clip can make; the rest is silent");
-    const std::vector<int16_t> samples = ClipSynthesis::Synthesize(*clip, SampleRate / pitch);
+    const std::vector<float> samples =
+        ClipSynthesis::Render(*clip, SampleRate / pitch, VariantScale(clip->PitchVariation, variant));
     if (samples.empty()) return nullptr;
-    sound.Data.resize(samples.size() * sizeof(int16_t));
+    sound.Data.resize(samples.size() * sizeof(float));
     std::memcpy(sound.Data.data(), samples.data(), sound.Data.size());
     sound.Chunk = Engine::Sdl().Mix_QuickLoad_RAW(sound.Data.data(), static_cast<Uint32>(sound.Data.size()));
     if (!sound.Chunk)

@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/scene/Time.h"
+
 namespace Engine {
 namespace {
 
@@ -98,6 +100,24 @@ Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
 
 Frustum Camera::GetFrustum() const {
     return Frustum::FromMatrix(GetViewProjectionMatrix());
+}
+
+void Camera::Shake(float strength, float seconds) {
+    _shakeStart = Time::TimeAsDouble();
+    _shakeSeconds = seconds;
+    _shakeStrength = strength;
+}
+
+glm::vec3 Camera::GetShakeOffset() const {
+    if (!(_shakeSeconds > 0.0f)) return glm::vec3(0.0f);
+    const double elapsed = Time::TimeAsDouble() - _shakeStart;
+    if (elapsed < 0.0 || elapsed >= _shakeSeconds) return glm::vec3(0.0f);
+    const float fade = 1.0f - static_cast<float>(elapsed / _shakeSeconds);
+    const float t = static_cast<float>(elapsed);
+    // Two unrelated fast wobbles, so the picture jolts rather than swings.
+    return glm::vec3(std::sin(t * 71.0f) + 0.5f * std::sin(t * 133.0f),
+                     std::cos(t * 89.0f) + 0.5f * std::sin(t * 157.0f), 0.0f) *
+           (_shakeStrength * fade * fade / 1.5f);
 }
 
 } // namespace Engine

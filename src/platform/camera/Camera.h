@@ -59,6 +59,13 @@ public:
     // True when the point is in view.
     bool IsVisible(glm::vec3 point) const { return GetFrustum().Contains(point); }
 
+    // Shakes the drawn picture for `seconds` of game time by up to `strength` meters, fading out (a
+    // hit on the player). Only what is drawn shakes: the camera's transform, its matrices above and the
+    // pointer rays stay where they are.
+    void Shake(float strength, float seconds);
+    // The shake's offset now, in camera space (zero when none runs).
+    glm::vec3 GetShakeOffset() const;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -71,6 +78,9 @@ private:
 
     int _width = 1080;
     int _height = 1920;
+    double _shakeStart = 0.0;
+    float _shakeSeconds = 0.0f;
+    float _shakeStrength = 0.0f;
 };
 
 } // namespace Engine

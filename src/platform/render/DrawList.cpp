@@ -9,6 +9,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/SceneManager.h"
@@ -88,7 +89,7 @@ ViewParams ViewParams::Make(const Camera* camera, int width, int height) {
     const float farClip = camera->FarClipPlane > nearClip ? camera->FarClipPlane : nearClip + 1.0f;
     const float aspect = static_cast<float>(view.TargetWidth) / static_cast<float>(view.TargetHeight);
     view.HasCamera = true;
-    view.View = camera->GetViewMatrix();
+    view.View = glm::translate(glm::mat4(1.0f), -camera->GetShakeOffset()) * camera->GetViewMatrix();
     view.Projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearClip, farClip);
     view.ViewProjection = view.Projection * view.View;
     view.ViewFrustum = Frustum::FromMatrix(view.ViewProjection);
@@ -108,6 +109,7 @@ void DrawList::Gather(const SceneManager& scenes, const ViewParams& view, TextCa
     _transparent.clear();
     _trailVertices.clear();
     _particles.clear();
+    _groundShadows.clear();
     _screenCanvases.clear();
     _worldCanvases.clear();
     _light = nullptr;
@@ -122,7 +124,39 @@ void DrawList::Gather(const SceneManager& scenes, const ViewParams& view, TextCa
 
     std::sort(_transparent.begin(), _transparent.end(),
               [](const TransparentMesh& a, const TransparentMesh& b) { return a.Depth > b.Depth; });
+    // Opaque meshes near to far, so that what stands in front (the wall, the figures) hides the ground
+    // behind it before that is shaded.
+    const auto depth = [&view](const MeshInstance& m) { return glm::dot(glm::vec3(m.Model[3]) - view.Position, view.Forward); };
+    for (auto& list : _opaque)
+        std::sort(list.begin(), list.end(),
+                  [&depth](const MeshInstance& a, const MeshInstance& b) { return depth(a) < depth(b); });
+    _targetSize = glm::vec2(view.TargetWidth, view.TargetHeight);
+    _coverQuad = -1;
     GatherUi(view, text);
+    DropCovered();
+}
+
+void DrawList::DropCovered() {
+    _covered = _coverQuad >= 0;
+    if (!_covered) return;
+    // An opaque screen-filling rect hides the scene and every UI quad drawn before it.
+    for (auto& list : _opaque) list.clear();
+    _transparent.clear();
+    _trailVertices.clear();
+    _particles.clear();
+    _groundShadows.clear();
+    _worldBatches.clear();
+    std::size_t kept = 0;
+    for (UiBatch batch : _screenBatches) {
+        const int end = batch.FirstQuad + batch.QuadCount;
+        if (end <= _coverQuad) continue;
+        if (batch.FirstQuad < _coverQuad) {
+            batch.QuadCount = end - _coverQuad;
+            batch.FirstQuad = _coverQuad;
+        }
+        _screenBatches[kept++] = batch;
+    }
+    _screenBatches.resize(kept);
 }
 
 void DrawList::Visit(const SceneObject& object, bool insideCanvas, const ViewParams& view) {
@@ -132,6 +166,8 @@ void DrawList::Visit(const SceneObject& object, bool insideCanvas, const ViewPar
         const Component& component = object.GetComponentAt(i);
         if (const auto* mesh = dynamic_cast<const MeshRenderer*>(&component)) {
             if (view.HasCamera && mesh->IsActiveAndEnabled()) AddMesh(*mesh, view);
+        } else if (const auto* model = dynamic_cast<const ModelRenderer*>(&component)) {
+            if (view.HasCamera && model->IsActiveAndEnabled()) AddModel(*model, view);
         } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(&component)) {
             if (view.HasCamera) AddTrail(*trail, view);
         } else if (const auto* system = dynamic_cast<const ParticleSystem*>(&component)) {
@@ -167,7 +203,40 @@ void DrawList::AddMesh(const MeshRenderer& mesh, const ViewParams& view) {
         ++_culled;
         return;
     }
-    const glm::vec4 color = mesh.GetColor();
+    const float pattern = mesh.Material ? mesh.Material->Texture : 0.0f;
+    AddInstance(mesh.Mesh, model, mesh.GetColor(), pattern, bounds.Center, view);
+}
+
+void DrawList::AddModel(const ModelRenderer& renderer, const ViewParams& view) {
+    if (!renderer.Model) return;
+    if (!view.ViewFrustum.Intersects(renderer.GetBounds())) {
+        ++_culled;
+        return;
+    }
+    const glm::mat4 toWorld = renderer.GetModelToWorld();
+    float phase = 0.0f;
+    const Gait gait = renderer.GetGait(phase);
+    const LimbAngles angles = ModelRenderer::Pose(gait, phase);
+    const glm::vec4 tint = renderer.Material ? renderer.Material->Color : glm::vec4(1.0f);
+    const float tintPattern = renderer.Material ? renderer.Material->Texture : 0.0f;
+    const glm::vec3 center = glm::vec3(toWorld[3]);
+    if (renderer.Shadow > 0.0f) {
+        // Lifted a little off the ground so it never fights with it for depth.
+        const glm::vec3 feet = glm::vec3(toWorld * glm::vec4(renderer.ShadowOffset, 1.0f)) + glm::vec3(0.0f, 0.03f, 0.0f);
+        const float size = renderer.Shadow * glm::length(glm::vec3(toWorld[0]));
+        _groundShadows.push_back({glm::vec4(feet, size), glm::vec4(0.0f, 0.0f, 0.0f, 0.45f)});
+    }
+    for (const ModelPart& part : renderer.Model->Parts) {
+        const glm::vec4 color = renderer.ApplyFlash(part.Tint ? tint * part.Color : part.Color);
+        const float pattern = part.Tint && part.Texture == 0.0f ? tintPattern : part.Texture;
+        for (int copy = 0; copy < std::max(part.Repeat, 1); ++copy)
+            AddInstance(part.Mesh, toWorld * ModelRenderer::PosedPartMatrix(part, copy, angles), color, pattern,
+                        center, view);
+    }
+}
+
+void DrawList::AddInstance(PrimitiveType mesh, const glm::mat4& model, glm::vec4 color, float pattern,
+                           glm::vec3 center, const ViewParams& view) {
     const glm::mat3 linear(model);
     const float determinant = glm::determinant(linear);
     if (!(std::abs(determinant) > 1e-12f) || !(color.a > 0.0f)) return; // flat or invisible
@@ -175,13 +244,13 @@ void DrawList::AddMesh(const MeshRenderer& mesh, const ViewParams& view) {
     MeshInstance instance;
     instance.Model = model;
     for (int c = 0; c < 3; ++c) instance.NormalMatrix[c] = glm::vec4(normalMatrix[c], 0.0f);
+    instance.NormalMatrix[0].w = pattern;
     instance.Color = color;
     const bool mirrored = determinant < 0.0f;
     if (color.a >= 1.0f) {
-        _opaque[static_cast<std::size_t>(mesh.Mesh) * 2 + (mirrored ? 1 : 0)].push_back(instance);
+        _opaque[static_cast<std::size_t>(mesh) * 2 + (mirrored ? 1 : 0)].push_back(instance);
     } else {
-        _transparent.push_back(
-            {instance, mesh.Mesh, mirrored, glm::dot(bounds.Center - view.Position, view.Forward)});
+        _transparent.push_back({instance, mesh, mirrored, glm::dot(center - view.Position, view.Forward)});
     }
 }
 
@@ -374,6 +443,13 @@ void DrawList::EmitQuad(const UiSpace& space, glm::vec2 min, glm::vec2 max, glm:
         for (glm::vec3& corner : corners) corner += offset;
     }
     const int quad = GetUiQuadCount();
+    if (&batches == &_screenBatches && color.a >= 1.0f && texture == 0 && params.x < 0.5f && params.y >= 1.0f) {
+        const glm::vec2 lo = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
+        const glm::vec2 hi = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
+        const bool upright = corners[0].x == corners[1].x && corners[1].y == corners[2].y;
+        if (upright && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= _targetSize.x && hi.y >= _targetSize.y)
+            _coverQuad = quad;
+    }
     if (batches.empty() || batches.back().Texture != texture ||
         batches.back().FirstQuad + batches.back().QuadCount != quad) {
         batches.push_back({texture, quad, 0});

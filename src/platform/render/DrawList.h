@@ -27,6 +27,7 @@ class Canvas;
 class DirectionalLight;
 class Graphic;
 class MeshRenderer;
+class ModelRenderer;
 class SceneManager;
 class SceneObject;
 class TextCache;
@@ -59,7 +60,9 @@ struct ViewParams {
 // One mesh's placement and colour, laid out as the GPU reads it.
 struct MeshInstance {
     glm::mat4 Model{1.0f};
-    glm::vec4 NormalMatrix[3]; // columns of the inverse-transpose of Model's 3 x 3 part (w unused)
+    // Columns of the inverse-transpose of Model's 3 x 3 part; the first column's w carries the surface
+    // pattern (Material::Texture), the others' w is unused.
+    glm::vec4 NormalMatrix[3];
     glm::vec4 Color{1.0f};
 };
 
@@ -107,6 +110,8 @@ public:
     const std::vector<TransparentMesh>& GetTransparent() const { return _transparent; }
     const std::vector<ColorVertex>& GetTrailTriangles() const { return _trailVertices; }
     const std::vector<ParticleInstance>& GetParticles() const { return _particles; }
+    // Soft discs lying flat on the ground (x-z plane) under models that cast a shadow.
+    const std::vector<ParticleInstance>& GetGroundShadows() const { return _groundShadows; }
     // Four vertices per quad (bottom-left, top-left, top-right, bottom-right).
     const std::vector<UiVertex>& GetUiVertices() const { return _uiVertices; }
     const std::vector<UiBatch>& GetWorldUiBatches() const { return _worldBatches; }
@@ -116,6 +121,9 @@ public:
     const DirectionalLight* GetLight() const { return _light; }
     // Meshes skipped by the frustum test this frame.
     int GetCulledCount() const { return _culled; }
+    // True when an opaque screen-space rect covers the whole target: nothing under it is kept (no 3D
+    // lists, no world UI, no screen UI drawn before it), since the player could not see it.
+    bool IsSceneCovered() const { return _covered; }
 
 private:
     // How one graphic's local units map to output positions.
@@ -146,6 +154,10 @@ private:
 
     void Visit(const SceneObject& object, bool insideCanvas, const ViewParams& view);
     void AddMesh(const MeshRenderer& mesh, const ViewParams& view);
+    void AddModel(const ModelRenderer& model, const ViewParams& view);
+    // One instance of `mesh` placed by `model`; `center` orders it among the see-through ones.
+    void AddInstance(PrimitiveType mesh, const glm::mat4& model, glm::vec4 color, float pattern, glm::vec3 center,
+                     const ViewParams& view);
     void AddTrail(const TrailRenderer& trail, const ViewParams& view);
     void GatherUi(const ViewParams& view, TextCache* text);
     void EmitCanvas(const Canvas& canvas, const ViewParams& view, TextCache* text,
@@ -157,12 +169,14 @@ private:
     void EmitQuad(const UiSpace& space, glm::vec2 min, glm::vec2 max, glm::vec4 color, glm::vec4 params,
                   unsigned texture, bool snap, std::vector<UiBatch>& batches);
     bool IsKnownSprite(const std::string& sprite);
+    void DropCovered();
 
     std::array<std::vector<MeshInstance>, kPrimitiveTypeCount * 2> _opaque; // by mesh, then mirrored
     std::vector<TransparentMesh> _transparent;
     std::vector<ColorVertex> _trailVertices;
     std::vector<TrailSample> _trailSamples;
     std::vector<ParticleInstance> _particles;
+    std::vector<ParticleInstance> _groundShadows;
     std::vector<const Canvas*> _screenCanvases;
     std::vector<WorldCanvas> _worldCanvases;
     std::vector<UiVertex> _uiVertices;
@@ -171,6 +185,9 @@ private:
     std::vector<std::string> _reportedSprites;
     const DirectionalLight* _light = nullptr;
     int _culled = 0;
+    glm::vec2 _targetSize{1.0f};
+    int _coverQuad = -1; // the last screen quad that covers the target, or -1
+    bool _covered = false;
 };
 
 } // namespace Engine

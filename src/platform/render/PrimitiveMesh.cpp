@@ -10,9 +10,9 @@
 namespace Engine {
 namespace {
 
-constexpr int kSegments = 24;        // around the y axis (sphere, cylinder, capsule)
-constexpr int kSphereRings = 16;     // pole to pole
-constexpr int kCapsuleHalfRings = 8; // pole to equator, per hemisphere
+constexpr int kSegments = 20;        // around the y axis (sphere, cylinder, capsule)
+constexpr int kSphereRings = 12;     // pole to pole
+constexpr int kCapsuleHalfRings = 6; // pole to equator, per hemisphere
 
 // A circle of vertices around the y axis: its height and radius, and the normal's up and outward parts.
 struct Ring {

@@ -19,11 +19,22 @@ public:
 
     // The box around what is drawn, in world space.
     virtual Bounds GetBounds() const = 0;
-    // The colour to draw with: the material's, or opaque white without one.
-    glm::vec4 GetColor() const { return Material ? Material->Color : glm::vec4(1.0f); }
+    // The colour to draw with: the material's, or opaque white without one; while a flash runs it is
+    // mixed towards white, fading back over the flash.
+    glm::vec4 GetColor() const { return ApplyFlash(Material ? Material->Color : glm::vec4(1.0f)); }
+    // Shows the drawing white for `seconds` of game time, fading back to its colour (a hit).
+    void Flash(float seconds);
+    // How white a flash makes the drawing now, 0..1.
+    float GetFlashAmount() const;
+    // `color` as the running flash shows it (alpha kept).
+    glm::vec4 ApplyFlash(glm::vec4 color) const;
     // True while the component is on and its bounds intersect the main camera's view (false without
     // a main camera).
     bool IsVisible() const;
+
+private:
+    double _flashStart = 0.0;
+    float _flashSeconds = 0.0f;
 };
 
 } // namespace Engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -33,29 +35,85 @@ layout(location = 7) in vec4 iNormal1;
 layout(location = 8) in vec4 iNormal2;
 layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vWorld;
+out vec4 vShadow;
+out float vPattern;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
     vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
     vColor = iColor;
+    vWorld = world.xyz;
+    vShadow = uLightViewProjection * world;
+    vPattern = iNormal0.w;
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vWorld;
+in vec4 vShadow;
+in float vPattern;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform sampler2D uPattern;
 out vec4 oColor;
+// The surface pattern from the baked pattern texture: mottled patches (red, positive strength, tiled
+// every 12 m) or stone blocks with joints (green, negative strength, 8 blocks of 1.2 m by 16 courses
+// of 0.5 m a tile). One fetch either way: software GL runs both sides of a branch.
+float Pattern(vec3 n) {
+    vec2 plane = abs(n.y) > 0.5 ? vWorld.xz : vec2(abs(n.x) > abs(n.z) ? vWorld.z : vWorld.x, vWorld.y);
+    vec2 uv = vPattern > 0.0 ? plane * (1.0 / 12.0) : plane / vec2(9.6, 8.0);
+    vec2 t = texture(uPattern, uv).rg;
+    return vPattern > 0.0 ? 1.0 + vPattern * (t.r - 0.5) * 0.6 : mix(1.0, t.g * 1.25, -vPattern);
+}
+float Lit() {
+#if SHADOWS
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float sum = 0.0;
+    for (int x = -1; x <= 1; x += 2)
+        for (int y = -1; y <= 1; y += 2)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - 0.0015));
+    return sum * 0.25;
+#else
+    return 1.0;
+#endif
+}
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n; // open meshes seen from behind
     float diffuse = max(dot(n, uToLight), 0.0);
-    oColor = vec4(vColor.rgb * (uAmbient + uLightColor * diffuse), vColor.a);
+#if SHADOWS
+    if (diffuse > 0.0) diffuse *= Lit();
+#endif
+    float shade = vPattern != 0.0 ? Pattern(n) : 1.0;
+    oColor = vec4(vColor.rgb * shade * (uAmbient + uLightColor * diffuse), vColor.a);
 }
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* kParticleVertex = R"(#version 330 core
@@ -187,6 +245,67 @@ void FloatAttribute(GLuint index, int components, GLsizei stride, std::size_t of
     glVertexAttribDivisor(index, divisor);
 }
 
+// An orthographic view along the light over a square of `radius` around the ground point the camera
+// looks at, moved in whole shadow-map texels so that shadow edges do not crawl as the camera follows.
+glm::mat4 ShadowViewProjection(const ViewParams& view, glm::vec3 toLight, float radius, int size) {
+    float distance = 20.0f;
+    if (view.Forward.y < -0.05f) distance = std::clamp(-view.Position.y / view.Forward.y, 5.0f, 80.0f);
+    const glm::vec3 center = view.Position + view.Forward * distance;
+    const glm::vec3 up = std::abs(toLight.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::mat4 lightView = glm::lookAtLH(center + toLight * (radius * 2.0f), center, up);
+    glm::mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, radius * 4.0f);
+    const glm::vec4 origin = projection * lightView * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    const float half = static_cast<float>(size) * 0.5f;
+    const glm::vec2 texel(origin.x * half, origin.y * half);
+    const glm::vec2 snap = (glm::round(texel) - texel) / half;
+    projection[3][0] += snap.x;
+    projection[3][1] += snap.y;
+    return projection * lightView;
+}
+
+constexpr int kPatternSize = 128;
+
+float PatternHash(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+
+// Tileable value noise with `cells` lattice cells across the tile, 0..1.
+float TileNoise(float u, float v, int cells) {
+    const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    fx = fx * fx * (3.0f - 2.0f * fx);
+    fy = fy * fy * (3.0f - 2.0f * fy);
+    const auto at = [cells](int i, int j) { return PatternHash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells); };
+    const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+    return (a + (b - a) * fx) * (1.0f - fy) + (c + (d - c) * fx) * fy;
+}
+
+// The pattern texture: red, mottled patches with some grain; green, stone blocks of 1.2 x 0.5 m in
+// courses offset by half a block, each its own shade, with darker joints.
+std::vector<uint8_t> BakePattern() {
+    std::vector<uint8_t> texels(static_cast<std::size_t>(kPatternSize) * kPatternSize * 4, 255);
+    for (int y = 0; y < kPatternSize; ++y) {
+        for (int x = 0; x < kPatternSize; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / kPatternSize, v = (static_cast<float>(y) + 0.5f) / kPatternSize;
+            const float patch = 0.5f * TileNoise(u, v, 4) + 0.3f * TileNoise(u, v, 9) + 0.2f * TileNoise(u, v, 32);
+            const float along = u * 9.6f, up = v * 8.0f;
+            const int row = static_cast<int>(std::floor(up / 0.5f));
+            const float shifted = along + (row % 2 == 1 ? 0.6f : 0.0f);
+            const int block = static_cast<int>(std::floor(shifted / 1.2f));
+            const float fu = shifted - 1.2f * static_cast<float>(block), fv = up - 0.5f * static_cast<float>(row);
+            const float edge = std::min(std::min(fu, 1.2f - fu), std::min(fv, 0.5f - fv));
+            const float stone = edge < 0.045f ? 0.45f : 0.7f + 0.22f * PatternHash(block % 8 + 100, row);
+            uint8_t* texel = &texels[(static_cast<std::size_t>(y) * kPatternSize + x) * 4];
+            texel[0] = static_cast<uint8_t>(std::lround(std::clamp(patch, 0.0f, 1.0f) * 255.0f));
+            texel[1] = static_cast<uint8_t>(std::lround(std::clamp(stone, 0.0f, 1.0f) * 255.0f));
+        }
+    }
+    return texels;
+}
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -194,7 +313,10 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 } // namespace
 
 struct Renderer::Gpu {
-    GlProgram MeshProgram, ParticleProgram, ColorProgram, UiProgram;
+    GlProgram MeshProgram, ParticleProgram, ColorProgram, UiProgram, DepthProgram;
+    GLuint ShadowFramebuffer = 0, ShadowTexture = 0, PatternTexture = 0;
+    int ShadowSize = 0;
+    bool DepthOnly = false; // the shadow pass: both faces drawn
     std::array<GpuMesh, kPrimitiveTypeCount> Meshes{};
     StreamBuffer Instances, Particles, TrailVertices, UiVertices;
     GLuint ParticleVao = 0, ParticleCorners = 0, TrailVao = 0, UiVao = 0, UiIndices = 0, WhiteTexture = 0;
@@ -213,13 +335,43 @@ struct Renderer::Gpu {
         const GLuint arrays[] = {ParticleVao, TrailVao, UiVao};
         glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
         glDeleteTextures(1, &WhiteTexture);
+        glDeleteTextures(1, &ShadowTexture);
+        glDeleteTextures(1, &PatternTexture);
+        glDeleteFramebuffers(1, &ShadowFramebuffer);
     }
 
-    bool Build() {
-        if (!MeshProgram.Build("mesh", kMeshVertex, kMeshFragment) ||
+    // The depth target the sun's view is drawn into; false when the driver refuses it.
+    bool BuildShadowMap(int size) {
+        glGenTextures(1, &ShadowTexture);
+        glBindTexture(GL_TEXTURE_2D, ShadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &ShadowFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, ShadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowTexture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (complete) ShadowSize = size;
+        return complete;
+    }
+
+    // The mesh shader comes with or without the shadow-map lookups: software GL runs both sides of a
+    // branch, so shadows that are off must cost nothing.
+    bool Build(bool shadows) {
+        std::string fragment = kMeshFragment;
+        fragment.insert(fragment.find('\n') + 1, shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n");
+        if (!MeshProgram.Build("mesh", kMeshVertex, fragment.c_str()) ||
             !ParticleProgram.Build("particle", kParticleVertex, kParticleFragment) ||
             !ColorProgram.Build("trail", kColorVertex, kColorFragment) ||
-            !UiProgram.Build("ui", kUiVertex, kUiFragment)) {
+            !UiProgram.Build("ui", kUiVertex, kUiFragment) ||
+            !DepthProgram.Build("depth", kDepthVertex, kDepthFragment)) {
             return false;
         }
         glGenBuffers(1, &Instances.Id);
@@ -275,6 +427,17 @@ struct Renderer::Gpu {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, UiIndices);
         glBindVertexArray(0);
 
+        const std::vector<uint8_t> pattern = BakePattern();
+        glGenTextures(1, &PatternTexture);
+        glBindTexture(GL_TEXTURE_2D, PatternTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pattern.data());
+
         const uint8_t white[4] = {255, 255, 255, 255};
         glGenTextures(1, &WhiteTexture);
         glBindTexture(GL_TEXTURE_2D, WhiteTexture);
@@ -303,7 +466,7 @@ struct Renderer::Gpu {
 
     void DrawMeshes(const GpuMesh& mesh, std::size_t first, std::size_t count, bool mirrored) {
         if (count == 0) return;
-        if (mesh.Closed)
+        if (mesh.Closed && !DepthOnly)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
@@ -350,15 +513,17 @@ struct Renderer::Gpu {
 std::unique_ptr<Renderer> Renderer::Create(Window& window, RendererSettings settings) {
     window.MakeCurrent();
     std::unique_ptr<Renderer> renderer(new Renderer(window, std::move(settings)));
-    if (!renderer->_gpu->Build()) {
+    if (!renderer->_gpu->Build(renderer->_settings.ShadowMapSize > 0)) {
         Log::Error("Renderer: the GL pipeline could not be built; nothing can be drawn");
         return nullptr;
     }
+    if (renderer->_settings.ShadowMapSize > 0 && !renderer->_gpu->BuildShadowMap(renderer->_settings.ShadowMapSize))
+        Log::Warning("Renderer: the shadow map could not be made; the scene is drawn without shadows");
     return renderer;
 }
 
 Renderer::Renderer(Window& window, RendererSettings settings)
-    : _window(window), _settings(std::move(settings)), _text(_settings.FontPath),
+    : _window(window), _settings(std::move(settings)), _text(_settings.FontPath, _settings.FallbackFontPath),
       _gpu(std::make_unique<Gpu>()) {}
 
 Renderer::~Renderer() = default;
@@ -390,7 +555,7 @@ void Renderer::Render(const SceneManager& scenes) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    if (view.HasCamera) {
+    if (view.HasCamera && !_drawList.IsSceneCovered()) {
         // Meshes: every opaque list, then the see-through ones, in one instance buffer.
         std::size_t total = 0;
         for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
@@ -425,9 +590,49 @@ void Renderer::Render(const SceneManager& scenes) {
             lightColor = glm::vec3(light->Color) * light->Intensity;
         }
         toLight = glm::length(toLight) > 0.0f ? glm::normalize(toLight) : glm::vec3(0.0f, 1.0f, 0.0f);
+        // The sun's view of the opaque meshes around where the camera looks, for the shadows.
+        const bool shadows = gpu.ShadowSize > 0;
+        glm::mat4 lightViewProjection(1.0f);
+        if (shadows) {
+            lightViewProjection = ShadowViewProjection(view, toLight, _settings.ShadowRadius, gpu.ShadowSize);
+            glBindFramebuffer(GL_FRAMEBUFFER, gpu.ShadowFramebuffer);
+            glViewport(0, 0, gpu.ShadowSize, gpu.ShadowSize);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glDisable(GL_BLEND);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.0f);
+            gpu.DepthProgram.Use();
+            glUniformMatrix4fv(gpu.DepthProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(lightViewProjection));
+            gpu.DepthOnly = true;
+            offset = 0;
+            for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
+                const auto& list = _drawList.GetOpaque(static_cast<PrimitiveType>(m / 2), m % 2 == 1);
+                if (static_cast<PrimitiveType>(m / 2) != PrimitiveType::Plane)
+                    gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], offset, list.size(), m % 2 == 1);
+                offset += list.size();
+            }
+            gpu.DepthOnly = false;
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
+            glViewport(0, 0, target.Width, target.Height);
+        }
+
         gpu.MeshProgram.Use();
         glUniformMatrix4fv(gpu.MeshProgram.Uniform("uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(view.ViewProjection));
+        glUniformMatrix4fv(gpu.MeshProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProjection));
+        glUniform1i(gpu.MeshProgram.Uniform("uShadowMap"), 1);
+        glUniform1f(gpu.MeshProgram.Uniform("uShadowTexel"), shadows ? 1.0f / static_cast<float>(gpu.ShadowSize) : 0.0f);
+        glUniform1i(gpu.MeshProgram.Uniform("uPattern"), 2);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadows ? gpu.ShadowTexture : 0);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, gpu.PatternTexture);
+        glActiveTexture(GL_TEXTURE0);
         glUniform3fv(gpu.MeshProgram.Uniform("uToLight"), 1, glm::value_ptr(toLight));
         glUniform3fv(gpu.MeshProgram.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
         glUniform3fv(gpu.MeshProgram.Uniform("uAmbient"), 1, glm::value_ptr(_settings.AmbientColor));
@@ -441,6 +646,24 @@ void Renderer::Render(const SceneManager& scenes) {
             gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], offset, list.size(), m % 2 == 1);
             offset += list.size();
         }
+        // Ground shadows: soft discs lying flat, blended over the opaque meshes.
+        const auto& shadowDiscs = _drawList.GetGroundShadows();
+        if (!shadowDiscs.empty()) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            gpu.Particles.Upload(GL_ARRAY_BUFFER, shadowDiscs.data(), shadowDiscs.size() * sizeof(ParticleInstance));
+            gpu.ParticleProgram.Use();
+            glUniformMatrix4fv(gpu.ParticleProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(view.ViewProjection));
+            const glm::vec3 flatRight(1.0f, 0.0f, 0.0f), flatUp(0.0f, 0.0f, 1.0f);
+            glUniform3fv(gpu.ParticleProgram.Uniform("uRight"), 1, glm::value_ptr(flatRight));
+            glUniform3fv(gpu.ParticleProgram.Uniform("uUp"), 1, glm::value_ptr(flatUp));
+            glBindVertexArray(gpu.ParticleVao);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadowDiscs.size()));
+            gpu.MeshProgram.Use();
+        }
+
         // See-through meshes, far to near, one draw per run of the same mesh.
         const auto& transparent = _drawList.GetTransparent();
         glEnable(GL_BLEND);

@@ -37,7 +37,8 @@ int ToTtfAlignment(LineAlignment alignment) {
 
 } // namespace
 
-TextCache::TextCache(std::string fontPath) : _fontPath(std::move(fontPath)) {}
+TextCache::TextCache(std::string fontPath, std::string fallbackPath)
+    : _fontPath(std::move(fontPath)), _fallbackPath(std::move(fallbackPath)) {}
 
 TextCache::~TextCache() {
     for (Entry& entry : _entries) glDeleteTextures(1, &entry.Tex.Id);
@@ -65,9 +66,18 @@ bool TextCache::OpenFont() {
         _ttfInitialised = true;
     }
     _font = Engine::Sdl().TTF_OpenFont(_fontPath.c_str(), kReferencePoints);
+    std::string why = _font ? std::string() : std::string(Engine::Sdl().TTF_GetError());
+    if (!_font && !_fallbackPath.empty() && _fallbackPath != _fontPath) {
+        _font = Engine::Sdl().TTF_OpenFont(_fallbackPath.c_str(), kReferencePoints);
+        if (_font)
+            Log::Warning("Text: cannot open the font '" + _fontPath + "': " + why + "; using '" + _fallbackPath +
+                         "' instead (install fonts-cabin)");
+        else
+            why += "; nor the fallback '" + _fallbackPath + "': " + Engine::Sdl().TTF_GetError();
+    }
     if (!_font) {
-        Log::Error("Text: cannot open the font '" + _fontPath + "': " + Engine::Sdl().TTF_GetError() +
-                   "; UI text is not drawn (install fonts-dejavu-core or set the font path)");
+        Log::Error("Text: cannot open the font '" + _fontPath + "': " + why +
+                   "; UI text is not drawn (install fonts-cabin and fonts-dejavu-core or set the font path)");
         return false;
     }
     const int lineHeight = Engine::Sdl().TTF_FontHeight(_font);

@@ -30,7 +30,8 @@ public:
     static constexpr int kEvictAfterFrames = 120;
     static constexpr int kMaxPixelHeight = 256;
 
-    explicit TextCache(std::string fontPath);
+    // `fallbackPath` is tried when `fontPath` cannot be opened (empty: no fallback).
+    explicit TextCache(std::string fontPath, std::string fallbackPath = {});
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -69,6 +70,7 @@ private:
     bool Rasterize(Entry& entry);
 
     std::string _fontPath;
+    std::string _fallbackPath;
     _TTF_Font* _font = nullptr;
     bool _ttfInitialised = false;
     bool _fontFailed = false;

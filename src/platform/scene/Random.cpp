@@ -57,8 +57,14 @@ RandomGenerator& Shared() {
     return shared;
 }
 
+RandomGenerator& Cosmetic() {
+    static RandomGenerator cosmetic;
+    return cosmetic;
+}
+
 void InitState(uint64_t seed) {
     Shared().Seed(seed);
+    Cosmetic().Seed(seed, 0x2545f4914f6cdd1dull);
 }
 float Value() {
     return Shared().Value();

@@ -48,6 +48,10 @@ float Range(float min, float max);
 glm::vec2 InsideUnitCircle();
 // The shared generator itself (to save or restore its state).
 RandomGenerator& Shared();
+// A second stream, seeded with the shared one, for what only looks or sounds different (particle
+// scatter, shakes, which sound channel gives way): drawing from it never shifts the shared sequence, so
+// a new effect or sound leaves play as it was.
+RandomGenerator& Cosmetic();
 } // namespace Random
 
 } // namespace Engine

@@ -19,7 +19,7 @@
     X(SDL_GetWindowFlags) X(SDL_GetWindowSize) X(SDL_InitSubSystem) X(SDL_PollEvent) X(SDL_Quit)            \
     X(SDL_QuitSubSystem) X(SDL_SetHint) X(SDL_SetWindowFullscreen) X(SDL_SetWindowTitle) X(SDL_ShowWindow)  \
     X(SDL_WasInit) X(SDL_SetWindowMinimumSize) X(SDL_SetWindowSize) X(SDL_LogSetOutputFunction)             \
-    X(SDL_LogGetOutputFunction) X(SDL_GetDesktopDisplayMode) X(SDL_GetWindowDisplayIndex)
+    X(SDL_LogGetOutputFunction) X(SDL_GetDesktopDisplayMode) X(SDL_GetWindowDisplayIndex) X(SDL_WaitEventTimeout) X(SDL_Delay)
 #define RAMPART_TTF_FUNCTIONS(X)                                                                            \
     X(TTF_CloseFont) X(TTF_FontHeight) X(TTF_Init) X(TTF_OpenFont) X(TTF_Quit)                              \
     X(TTF_RenderUTF8_Blended_Wrapped) X(TTF_SetFontSize) X(TTF_SetFontWrappedAlign) X(TTF_FontLineSkip)  \
@@ -27,7 +27,7 @@
 #define RAMPART_MIX_FUNCTIONS(X)                                                                            \
     X(Mix_AllocateChannels) X(Mix_CloseAudio) X(Mix_FreeChunk) X(Mix_HaltChannel) X(Mix_MasterVolume)       \
     X(Mix_OpenAudioDevice) X(Mix_Pause) X(Mix_PlayChannel) X(Mix_Playing) X(Mix_QuickLoad_RAW)             \
-    X(Mix_Resume) X(Mix_Volume)
+    X(Mix_Resume) X(Mix_Volume) X(Mix_SetPostMix)
 
 namespace Engine {
 

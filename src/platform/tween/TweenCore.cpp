@@ -88,7 +88,8 @@ void WriteVector(const TweenCore& core, glm::vec3 value) {
 glm::vec3 RandomDirection(glm::vec3 mask) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         const glm::vec3 v =
-            glm::vec3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)) *
+            glm::vec3(Random::Cosmetic().Range(-1.0f, 1.0f), Random::Cosmetic().Range(-1.0f, 1.0f),
+                      Random::Cosmetic().Range(-1.0f, 1.0f)) *
             mask;
         const float length = glm::length(v);
         if (length > 1e-3f && length <= 1.0f) return v / length;
@@ -99,7 +100,7 @@ glm::vec3 RandomDirection(glm::vec3 mask) {
 
 // `reversed` turned by a random angle of at most `randomness` degrees, kept inside the mask.
 glm::vec3 TurnRandomly(glm::vec3 reversed, float randomness, glm::vec3 mask) {
-    const float angle = Random::Range(-randomness, randomness);
+    const float angle = Random::Cosmetic().Range(-randomness, randomness);
     glm::vec3 axis;
     if (mask.x == 0.0f || mask.y == 0.0f || mask.z == 0.0f) {
         // Planar (or single-axis) shakes turn inside their plane.

@@ -1,6 +1,11 @@
 // The enemy's presentation operations, on the game's real simple-enemy template.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "EnemyTestSupport.h"
@@ -10,6 +15,7 @@
 #include "platform/anim/ParticleSystem.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "view/toolbox/RagdollComponent.h"
@@ -149,6 +155,57 @@ TEST_F(Animations, HeadshotEffectPlaysDetachedAndIsOptional) {
     EXPECT_EQ(effect.GetTransform().GetParent(), nullptr);
     animations->_showOnHeadshot = nullptr;
     animations->OnHeadshoot();
+}
+
+TEST_F(Animations, AHitFlashesTheBodyWhiteAndDeathBurstsWhereItFell) {
+    ASSERT_FALSE(animations->_renderers.empty());
+    for (const auto& renderer : animations->_renderers) EXPECT_EQ(renderer->GetFlashAmount(), 0.0f);
+    animations->OnHit(0.5f);
+    for (const auto& renderer : animations->_renderers) EXPECT_GT(renderer->GetFlashAmount(), 0.9f);
+
+    Engine::ParticleSystem* burst = animations->_deathFx.Get();
+    ASSERT_NE(burst, nullptr) << "the shipped enemy has a death burst";
+    Root().GetTransform().SetPosition({3.0f, 0.0f, -4.0f});
+    const glm::vec3 where = burst->GetTransform().GetPosition();
+    animations->OnDeath(1.0f, Root().GetComponent<Modules::Toolbox::RagdollComponent>());
+    EXPECT_TRUE(burst->IsPlaying());
+    EXPECT_EQ(burst->GetTransform().GetParent(), nullptr) << "it stays while the body sinks";
+    Tweens(1.5f);
+    EXPECT_EQ(burst->GetTransform().GetPosition(), where);
+}
+
+// Every enemy type of the game, as shipped: a posed body model of its own look, driven by its animator,
+// with a shadow, and a head model.
+TEST(EnemyLooks, EveryTypeHasItsOwnAnimatedModel) {
+    const char* types[] = {"enemy_simple", "enemy_runner", "enemy_ladder", "enemy_tutorial",
+                           "enemy_armor1", "enemy_armor2", "enemy_armor3"};
+    std::set<std::pair<std::string, std::string>> looks;
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        Engine::SceneManager manager;
+        manager.CreateScene("Main", 1);
+        GameContent content{manager};
+        Ecs::World world;
+        ASSERT_TRUE(Modules::RP::Enemy::Systems::SpawnEnemy(world, std::string("templates/enemies/") + type,
+                                                            glm::vec3(0.0f)));
+        const int entity = world.Filter<Ecs::Inc<Enemy>>().First();
+        EnemyAnimations* animations = world.Get<Enemy>(entity).Animations.Get();
+        auto* body = dynamic_cast<Engine::ModelRenderer*>(animations->_renderer.Get());
+        ASSERT_NE(body, nullptr) << "the body is a model";
+        ASSERT_NE(body->Model, nullptr);
+        EXPECT_EQ(body->Animator.Get(), animations->_animator.Get()) << "its limbs follow the enemy's animator";
+        EXPECT_FALSE(body->WalkStates.empty());
+        EXPECT_GT(body->Shadow, 0.0f);
+        EXPECT_TRUE(std::any_of(body->Model->Parts.begin(), body->Model->Parts.end(),
+                                [](const Engine::ModelPart& part) { return part.Role == Engine::Limb::LeftLeg; }));
+        ASSERT_EQ(animations->_renderers.size(), 2u);
+        auto* head = dynamic_cast<Engine::ModelRenderer*>(animations->_renderers[1].Get());
+        ASSERT_NE(head, nullptr);
+        ASSERT_NE(head->Model, nullptr);
+        looks.insert({body->Model->GetAddress() + " " + (body->Material ? body->Material->GetAddress() : ""),
+                      head->Model->GetAddress()});
+    }
+    EXPECT_EQ(looks.size(), std::size(types)) << "no two types look the same";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,142 @@ TEST(ClipSynthesis, ToneAndSweepSetTheFrequency) {
     const auto rising = Synth::Synthesize(*Clip(1.0f, 200.0f, 400.0f), rate);
     EXPECT_NEAR(Crossings(rising, 0, rising.size() / 2), 2 * 150, 3);
     EXPECT_NEAR(Crossings(rising, rising.size() / 2, rising.size()), 2 * 250, 3);
+}
+
+
+// Mean squared step between neighbouring samples: high for bright sounds, low for muffled ones.
+double Roughness(const std::vector<float>& s) {
+    double sum = 0.0;
+    for (std::size_t i = 1; i < s.size(); ++i) sum += (s[i] - s[i - 1]) * (s[i] - s[i - 1]);
+    return s.size() > 1 ? sum / static_cast<double>(s.size() - 1) : 0.0;
+}
+
+int FloatCrossings(const std::vector<float>& s, std::size_t begin, std::size_t end) {
+    int count = 0;
+    for (std::size_t i = begin + 1; i < end; ++i)
+        if ((s[i - 1] < 0) != (s[i] < 0)) ++count;
+    return count;
+}
+
+TEST(ClipSynthesis, EveryWaveformKeepsItsPitchAndHasItsOwnShape) {
+    struct Case {
+        Engine::Waveform Wave;
+        double MeanAbsolute; // of a full-scale wave: 2/pi sine, 1 square, 1/2 triangle and saw
+    };
+    const Case cases[] = {{Engine::Waveform::Sine, 2.0 / 3.14159265},
+                          {Engine::Waveform::Square, 1.0},
+                          {Engine::Waveform::Triangle, 0.5},
+                          {Engine::Waveform::Saw, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Wave));
+        auto clip = Clip(1.0f, 220.0f);
+        clip->Wave = c.Wave;
+        const auto s = Synth::Render(*clip, 44100.0);
+        EXPECT_NEAR(FloatCrossings(s, 0, s.size()), 2 * 220, 3);
+        double mean = 0.0;
+        for (float v : s) mean += std::abs(v);
+        EXPECT_NEAR(mean / static_cast<double>(s.size()) / Synth::Peak, c.MeanAbsolute, 0.03);
+    }
+    auto noise = Clip(1.0f, 220.0f);
+    noise->Wave = Engine::Waveform::Noise;
+    const auto n = Synth::Render(*noise, 44100.0);
+    EXPECT_GT(FloatCrossings(n, 0, n.size()), 10000) << "noise has no pitch";
+}
+
+TEST(ClipSynthesis, TheLowPassFilterMufflesAndItsSweepOpensIt) {
+    auto bright = Clip(0.5f, 440.0f, 0.0f, 1.0f);
+    auto muffled = Clip(0.5f, 440.0f, 0.0f, 1.0f);
+    muffled->Cutoff = 400.0f;
+    EXPECT_LT(Roughness(Synth::Render(*muffled, 44100.0)), Roughness(Synth::Render(*bright, 44100.0)) / 20);
+
+    auto opening = Clip(1.0f, 440.0f, 0.0f, 1.0f);
+    opening->Cutoff = 200.0f;
+    opening->CutoffEnd = 8000.0f;
+    const auto s = Synth::Render(*opening, 44100.0);
+    const std::vector<float> early(s.begin(), s.begin() + 11025), late(s.end() - 11025, s.end());
+    EXPECT_GT(Roughness(late), Roughness(early) * 5);
+}
+
+TEST(ClipSynthesis, AGlideMovesThePitchAndPitchScaleMovesItAll) {
+    auto glide = Clip(1.0f, 800.0f);
+    glide->ToneEnd = 200.0f;
+    glide->Glide = 0.5f;
+    const auto s = Synth::Render(*glide, 44100.0);
+    EXPECT_NEAR(FloatCrossings(s, s.size() / 2, s.size()), 2 * 100, 3) << "held at the end tone";
+    EXPECT_GT(FloatCrossings(s, 0, s.size() / 2), 2 * 200);
+
+    const auto plain = Synth::Render(*Clip(1.0f, 400.0f), 44100.0);
+    const auto higher = Synth::Render(*Clip(1.0f, 400.0f), 44100.0, 1.1);
+    EXPECT_EQ(higher.size(), plain.size()) << "a pitch scale keeps the length";
+    EXPECT_NEAR(FloatCrossings(higher, 0, higher.size()), 2 * 440, 3);
+}
+
+TEST(ClipSynthesis, SustainHoldsAndReleaseFades) {
+    auto clip = Clip(0.5f, 500.0f, 0.0f, 0.0f, 0.0f, 0.1f);
+    clip->Sustain = 0.5f;
+    clip->Release = 0.1f;
+    EXPECT_NEAR(Synth::Envelope(*clip, 0.05, 0.5), 0.75, 1e-6) << "half way down the decay";
+    EXPECT_NEAR(Synth::Envelope(*clip, 0.3, 0.5), 0.5, 1e-6) << "held at the sustain level";
+    EXPECT_NEAR(Synth::Envelope(*clip, 0.45, 0.5), 0.25, 1e-6) << "half way through the release";
+}
+
+TEST(ClipSynthesis, LayersStartAtTheirDelayAndTheSumStaysWithinThePeak) {
+    auto clip = Clip(0.6f, 300.0f);
+    clip->Duration = 0.2f;
+    for (int i = 0; i < 4; ++i) {
+        Engine::ClipVoice loud;
+        loud.Tone = 300.0f;
+        loud.Delay = 0.3f;
+        clip->Layers.push_back(loud);
+    }
+    const auto s = Synth::Render(*clip, 10000.0);
+    const auto loudest = [&](double from, double to) {
+        float peak = 0.0f;
+        for (auto i = static_cast<std::size_t>(from * 10000); i < static_cast<std::size_t>(to * 10000); ++i)
+            peak = std::max(peak, std::abs(s[i]));
+        return peak;
+    };
+    EXPECT_GT(loudest(0.0, 0.2), 0.1f) << "the clip's own voice";
+    EXPECT_EQ(loudest(0.21, 0.3), 0.0f) << "nothing between the voice's end and the layers' delay";
+    EXPECT_NEAR(loudest(0.3, 0.6), Synth::Peak, 0.01) << "four in-phase layers scaled to the peak";
+    EXPECT_LT(loudest(0.0, 0.2), loudest(0.3, 0.6) / 2) << "and the quieter part scaled with them";
+
+    auto silentOwn = Clip(0.6f, 300.0f);
+    silentOwn->Gain = 0.0f;
+    EXPECT_EQ(Synth::Render(*silentOwn, 10000.0), std::vector<float>(6000, 0.0f));
+}
+
+TEST(ClipSynthesis, NotesAreReadByNameAndPlayedOneAfterAnother) {
+    struct Case {
+        const char* Name;
+        double Frequency; // 0: not a note
+    };
+    const Case cases[] = {{"A4", 440.0},  {"C4", 261.626}, {"C#5", 554.365}, {"Bb2", 116.541},
+                          {"a3", 220.0},  {"H4", 0.0},     {"C", 0.0},       {"C10", 0.0},
+                          {"E#", 0.0},    {"", 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto f = Synth::NoteFrequency(c.Name);
+        if (c.Frequency > 0.0) {
+            ASSERT_TRUE(f);
+            EXPECT_NEAR(*f, c.Frequency, 0.01);
+        } else {
+            EXPECT_FALSE(f);
+        }
+    }
+    std::string error;
+    EXPECT_EQ(Synth::ParseNotes(" A4  - A5 ", error), (std::vector<double>{440.0, 0.0, 880.0}));
+    EXPECT_FALSE(Synth::ParseNotes("A4 X9", error));
+    EXPECT_NE(error.find("X9"), std::string::npos);
+
+    auto tune = Clip(0.9f);
+    tune->Notes = "A4 - A5";
+    tune->Step = 0.3f;
+    const auto s = Synth::Render(*tune, 44100.0);
+    const std::size_t third = s.size() / 3;
+    EXPECT_NEAR(FloatCrossings(s, 0, third), 2 * 132, 3);
+    EXPECT_EQ(FloatCrossings(s, third + 10, 2 * third - 10), 0) << "the rest is silent";
+    EXPECT_NEAR(FloatCrossings(s, 2 * third, s.size()), 2 * 264, 3);
 }
 
 } // namespace

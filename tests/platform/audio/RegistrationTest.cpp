@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "data/ContentCases.h"
+#include <iterator>
+#include <string>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Registration.h"
@@ -91,6 +94,51 @@ TEST(AudioRegistration, ClipSoundFieldsHaveDefaultsAndLimits) {
         Engine::ContentErrors badErrors;
         EXPECT_EQ(sandbox.Content().LoadAsset<AudioClip>(file, badErrors), nullptr) << bad.Field;
         ExpectOneError(badErrors, file + ".json", std::string("/") + bad.Field, bad.Value);
+    }
+}
+
+TEST(AudioRegistration, LayersAndNotesAreReadAndCheckedWhereTheyStand) {
+    ContentSandbox sandbox(Registry());
+    sandbox.Write("sounds/tune.json", R"({"kind": "asset", "type": "AudioClip", "Name": "tune", "Length": 2,
+        "Wave": "Square", "Notes": "C4 - E4", "Step": 0.5, "Cutoff": 2000, "PitchVariation": 0.05,
+        "Layers": [{"Wave": "Noise", "Gain": 0.3, "Delay": 0.5, "Sustain": 0.4},
+                   {"Wave": "Triangle", "Notes": "G2 G2", "Step": 1, "Release": 0.1}]})");
+    Engine::ContentErrors errors;
+    const auto tune = sandbox.Content().LoadAsset<AudioClip>("sounds/tune", errors);
+    ASSERT_NE(tune, nullptr) << errors.Format();
+    EXPECT_EQ(tune->Wave, Engine::Waveform::Square);
+    EXPECT_EQ(tune->Notes, "C4 - E4");
+    EXPECT_EQ(tune->PitchVariation, 0.05f);
+    ASSERT_EQ(tune->Layers.size(), 2u);
+    EXPECT_EQ(tune->Layers[0].Wave, Engine::Waveform::Noise);
+    EXPECT_EQ(tune->Layers[0].Delay, 0.5f);
+    EXPECT_EQ(tune->Layers[0].Sustain, 0.4f);
+    EXPECT_EQ(tune->Layers[0].Tone, Engine::ClipVoice().Tone) << "unset layer fields keep their defaults";
+    EXPECT_EQ(tune->Layers[1].Notes, "G2 G2");
+    EXPECT_EQ(tune->Layers[1].Release, 0.1f);
+
+    struct Bad {
+        const char* Body;
+        const char* Pointer;
+        const char* Says;
+    };
+    const Bad bads[] = {
+        {R"("Notes": "C4 Q9")", "/Notes", "Q9"},
+        {R"("Wave": "Organ")", "/Wave", "Organ"},
+        {R"("Layers": [{"Gain": 0.5}, {"Notes": "A4 Z"}])", "/Layers/1/Notes", "\"Z\""},
+        {R"("Layers": [{"Cutof": 300}])", "/Layers/0/Cutof", "unknown"},
+        {R"("Layers": [{"Gain": 2}])", "/Layers/0/Gain", "2"},
+        {R"("Layers": {"Gain": 1})", "/Layers", "array"},
+        {R"("PitchVariation": 0.9)", "/PitchVariation", "0.9"},
+    };
+    for (std::size_t i = 0; i < std::size(bads); ++i) {
+        SCOPED_TRACE(bads[i].Body);
+        const std::string file = "sounds/bad" + std::to_string(i);
+        sandbox.Write(file + ".json", std::string(R"({"kind": "asset", "type": "AudioClip", "Length": 1, )") +
+                                          bads[i].Body + "}");
+        Engine::ContentErrors bad;
+        EXPECT_EQ(sandbox.Content().LoadAsset<AudioClip>(file, bad), nullptr);
+        ExpectOneError(bad, file + ".json", bads[i].Pointer, bads[i].Says);
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include "platform/sdl/SdlLibraries.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -9,6 +13,7 @@
 
 #include "platform/audio/SdlMixerAudioBackend.h"
 #include "platform/services/Log.h"
+#include "support/DiskAudioCapture.h"
 
 namespace {
 
@@ -163,6 +168,87 @@ TEST(MixerFallback, WithoutADeviceItWarnsOnceAndStaysSilent) {
     ASSERT_EQ(capture.Entries().size(), 1u);
     EXPECT_EQ(capture.Entries()[0].level, Engine::Log::Level::Warning);
     EXPECT_EQ(capture.Count("without sound"), 1);
+}
+
+
+TEST(MixerLimiter, PassesQuietSoundAndHoldsLoudSoundUnderTheCeiling) {
+    using Limiter = SdlMixerAudioBackend::Limiter;
+    struct Case {
+        float Input;    // a constant level
+        float Expected; // what comes out after it settled
+    };
+    const Case cases[] = {{0.3f, 0.3f}, {-0.9f, -0.9f}, {1.0f, Limiter::Ceiling}, {4.0f, Limiter::Ceiling},
+                          {-12.0f, -Limiter::Ceiling}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Input);
+        Limiter limiter;
+        std::vector<float> samples(4410, c.Input);
+        limiter.Process(samples.data(), samples.size(), 44100);
+        float loudest = 0.0f;
+        for (float s : samples) loudest = std::max(loudest, std::abs(s));
+        EXPECT_LE(loudest, Limiter::Ceiling + 1e-6f) << "never past the ceiling, not even at the first sample";
+        EXPECT_NEAR(samples.back(), c.Expected, 0.01f);
+    }
+    // After a loud burst the gain comes back, so a later quiet sound is not left muffled.
+    Limiter limiter;
+    std::vector<float> burst(441, 5.0f), after(44100, 0.2f);
+    limiter.Process(burst.data(), burst.size(), 44100);
+    limiter.Process(after.data(), after.size(), 44100);
+    EXPECT_LT(after.front(), 0.1f);
+    EXPECT_NEAR(after.back(), 0.2f, 0.005f);
+}
+
+TEST(MixerOutput, ManyLoudVoicesAtOnceAreLimitedNotClipped) {
+    TestSupport::DiskAudioCapture capture;
+    {
+        std::string error;
+        auto backend = SdlMixerAudioBackend::Open(error);
+        if (!backend) GTEST_SKIP() << "no disk audio device: " << error;
+        auto loud = std::make_shared<AudioClip>("loud", 1.0f);
+        loud->Tone = 220.0f;
+        for (uint32_t i = 1; i <= 12; ++i) backend->Play(ObjectId{i, 1}, Settings(loud));
+        Engine::Sdl().SDL_Delay(600);
+    }
+    const std::vector<float> samples = capture.Samples();
+    ASSERT_GT(samples.size(), 44100u / 4) << "the disk driver wrote " << samples.size() << " samples";
+    float loudest = 0.0f;
+    int pinned = 0;
+    for (float s : samples) {
+        loudest = std::max(loudest, std::abs(s));
+        if (std::abs(s) >= 0.999f) ++pinned;
+    }
+    EXPECT_GT(loudest, 0.8f) << "twelve voices are loud";
+    EXPECT_LE(loudest, SdlMixerAudioBackend::Limiter::Ceiling + 1e-3f);
+    EXPECT_EQ(pinned, 0) << "no sample is cut off at full scale";
+    // The sum keeps the shape of the voices (a sine spends under a third of its time above 90 % of its
+    // peak); a mix cut off before the limiter would be flat-topped, near its peak most of the time.
+    std::size_t sounding = 0, high = 0;
+    for (float s : samples) {
+        if (std::abs(s) < 0.01f) continue;
+        ++sounding;
+        if (std::abs(s) > 0.9f * loudest) ++high;
+    }
+    ASSERT_GT(sounding, 4410u);
+    EXPECT_LT(static_cast<double>(high) / static_cast<double>(sounding), 0.4);
+}
+
+TEST_F(MixerBackend, AClipWithPitchVariationComesInSeveralVariantsOfOneLength) {
+    auto shot = std::make_shared<AudioClip>("shot", 0.2f);
+    shot->PitchVariation = 0.05f;
+    for (int i = 0; i < 20; ++i) Backend().Play(ObjectId{1, 1}, Settings(shot));
+    EXPECT_GT(Backend().GetSoundCount(), 2);
+    EXPECT_LE(Backend().GetSoundCount(), SdlMixerAudioBackend::PitchVariants);
+    EXPECT_TRUE(Backend().IsPlaying(ObjectId{1, 1}));
+    Backend().Advance(0.21);
+    EXPECT_FALSE(Backend().IsPlaying(ObjectId{1, 1})) << "the variation changes the pitch, not the length";
+    EXPECT_NEAR(SdlMixerAudioBackend::VariantScale(0.05f, 0), 0.95, 1e-6);
+    EXPECT_NEAR(SdlMixerAudioBackend::VariantScale(0.05f, SdlMixerAudioBackend::PitchVariants - 1), 1.05, 1e-6);
+    EXPECT_DOUBLE_EQ(SdlMixerAudioBackend::VariantScale(0.0f, 3), 1.0);
+
+    auto plain = std::make_shared<AudioClip>("plain", 0.2f);
+    const int before = Backend().GetSoundCount();
+    for (int i = 0; i < 5; ++i) Backend().Play(ObjectId{2, 1}, Settings(plain));
+    EXPECT_EQ(Backend().GetSoundCount(), before + 1) << "a clip without variation is made once";
 }
 
 } // namespace

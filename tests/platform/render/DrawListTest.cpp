@@ -290,3 +290,57 @@ TEST(DrawListUi, WorldCanvasesFaceTheCameraAtTheirObjectsScale) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DrawListCover, AnOpaqueScreenFillingRectDropsWhatIsUnderIt) {
+    struct Case {
+        const char* Name;
+        glm::vec4 Color;
+        float X, Y, W, H;
+        bool Covers;
+    };
+    const float w = 1080.0f, h = 1920.0f; // the test world's screen, in canvas units
+    const Case cases[] = {
+        {"opaque, the whole screen", {0.1f, 0.1f, 0.1f, 1.0f}, 0, 0, w, h, true},
+        {"opaque, larger than the screen", {0.1f, 0.1f, 0.1f, 1.0f}, -20, -20, w + 40, h + 40, true},
+        {"see-through", {0.1f, 0.1f, 0.1f, 0.6f}, 0, 0, w, h, false},
+        {"one pixel short", {0.1f, 0.1f, 0.1f, 1.0f}, 1, 0, w - 1, h, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        World world;
+        world.MakeMesh("Box", PrimitiveType::Box, {0, 0, 5}, glm::vec4(1));
+        auto& below = world.MakeCanvas("Below", 0);
+        world.MakeImage(below.GetSceneObject(), "Under", 10, 10, 50, 50, glm::vec4(1, 0, 0, 1));
+        auto& cover = world.MakeCanvas("Cover", 1);
+        world.MakeImage(cover.GetSceneObject(), "Cover", c.X, c.Y, c.W, c.H, c.Color);
+        world.MakeImage(cover.GetSceneObject(), "Over", 10, 10, 50, 50, glm::vec4(0, 0, 1, 1));
+
+        const DrawList list = Gather(world);
+        EXPECT_EQ(list.IsSceneCovered(), c.Covers);
+        EXPECT_EQ(list.GetOpaque(PrimitiveType::Box).empty(), c.Covers);
+        int drawn = 0;
+        for (const auto& batch : list.GetScreenUiBatches()) drawn += batch.QuadCount;
+        EXPECT_EQ(drawn, c.Covers ? 2 : 3) << "the cover and what is over it";
+        const auto& first = list.GetScreenUiBatches().front();
+        EXPECT_EQ(list.GetUiVertices()[static_cast<std::size_t>(first.FirstQuad) * 4].Color,
+                  c.Covers ? c.Color : glm::vec4(1, 0, 0, 1));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DrawListMeshes, OpaqueMeshesComeNearToFarSoTheNearOnesHideWhatIsBehind) {
+    World world;
+    for (float z : {9.0f, 3.0f, 12.0f, 6.0f})
+        world.MakeMesh("Box", PrimitiveType::Box, {0, 0, z}, glm::vec4(1));
+    const DrawList list = Gather(world);
+    std::vector<float> depths;
+    for (const auto& instance : list.GetOpaque(PrimitiveType::Box)) depths.push_back(instance.Model[3].z);
+    EXPECT_THAT(depths, testing::ElementsAre(3.0f, 6.0f, 9.0f, 12.0f));
+}
+
+} // namespace

@@ -94,6 +94,33 @@ TEST_F(RendererFrames, FacesTowardsTheLightAreLitAndOnlyFrontFacesAreDrawn) {
     }
 }
 
+TEST_F(RendererFrames, WithAShadowMapAMeshShadowsWhatIsBehindItFromTheSun) {
+    // A box between the camera and a wall, the sun slanting 20 degrees to the right: its shadow falls
+    // on the wall about 1.8 m right of the box, where the wall is otherwise lit like anywhere else.
+    struct Case {
+        int ShadowMapSize;
+        bool Shadowed;
+    };
+    for (const Case c : {Case{1024, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.ShadowMapSize);
+        Engine::RendererSettings settings;
+        settings.ShadowMapSize = c.ShadowMapSize;
+        MakeRenderer(settings);
+        World world;
+        world.MakeMesh("Wall", PrimitiveType::Quad, {0, 0, 10}, glm::vec4(0.8f, 0.8f, 0.8f, 1), glm::vec3(30));
+        world.MakeMesh("Box", PrimitiveType::Box, {0, 0, 5}, glm::vec4(0.8f, 0.2f, 0.2f, 1));
+        auto& light = world.Scenes.CreateObject("Sun").AddComponent<Engine::DirectionalLight>();
+        light.Intensity = 1.0f;
+        light.GetTransform().SetRotation(Engine::Euler({0, 20, 0}));
+        const Pixels frame = Draw(world);
+        const glm::ivec4 shade = frame.At(421, kHeight / 2), open = frame.At(90, kHeight / 2);
+        if (c.Shadowed)
+            EXPECT_LT(shade.r, open.r - 40) << "in the box's shadow";
+        else
+            EXPECT_NEAR(shade.r, open.r, 3) << "no shadow map, no cast shadow";
+    }
+}
+
 TEST_F(RendererFrames, SeeThroughMeshesBlendOverWhatIsBehind) {
     World world;
     world.MakeMesh("Back", PrimitiveType::Quad, {0, 0, 8}, kBlueColor, glm::vec3(20));

@@ -136,9 +136,21 @@ TEST_F(TextDrawing, WorldSpaceLabelsAreDrawnFacingTheCamera) {
     EXPECT_NEAR((ink.MinY + ink.MaxY) / 2, kHeight / 2, 12);
 }
 
+TEST_F(TextDrawing, AMissingFontFallsBackToTheSecondFont) {
+    Engine::RendererSettings settings;
+    settings.FontPath = "/nonexistent/fonts/Missing.ttf";
+    Engine::Log::ScopedCapture log;
+    MakeRenderer(settings);
+    Board board("RAMPART", Engine::TextAlignment::MiddleCenter);
+    const Pixels frame = Draw(board.Stage);
+    EXPECT_EQ(log.Count("/nonexistent/fonts/Missing.ttf"), 1);
+    EXPECT_GT(frame.Count(45, 430, 495, 530, [](glm::ivec4 p) { return !Near(p, Background(), 8); }), 200);
+}
+
 TEST_F(TextDrawing, AMissingFontIsReportedOnceAndOnlyTheTextIsSkipped) {
     Engine::RendererSettings settings;
     settings.FontPath = "/nonexistent/fonts/Missing.ttf";
+    settings.FallbackFontPath = "/nonexistent/fonts/AlsoMissing.ttf";
     Engine::Log::ScopedCapture log;
     MakeRenderer(settings);
     Board board("RAMPART", Engine::TextAlignment::MiddleCenter);
