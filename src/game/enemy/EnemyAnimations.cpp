@@ -78,8 +78,11 @@ void EnemyAnimations::OnHit(float hpPercentLeft) {
 }
 
 void EnemyAnimations::OnCrit() {
-    if (_textTween.IsActive()) _textTween.Kill(true);
-    Engine::Text* label = _showOnCrit.Get();
+    ShowText(_showOnCrit.Get(), _textTween);
+}
+
+void EnemyAnimations::ShowText(Engine::Text* label, Engine::Tween& running) {
+    if (running.IsActive()) running.Kill(true);
     Engine::TweenManager* tweens = Engine::TweenManager::Current();
     if (!label || !tweens) return;
     label->SetAlpha(0.0f);
@@ -91,11 +94,12 @@ void EnemyAnimations::OnCrit() {
     sequence.OnComplete([shown] {
         if (Engine::Text* text = shown.Get()) text->SetAlpha(0.0f);
     });
-    _textTween = sequence;
+    running = sequence;
 }
 
 void EnemyAnimations::OnHeadshoot() {
     Misc::DetachAndPlay(_showOnHeadshot);
+    ShowText(_headshotText.Get(), _headshotTween);
 }
 
 void EnemyAnimations::ChangeAnimationSpeed(float value) {

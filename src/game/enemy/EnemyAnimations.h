@@ -56,6 +56,8 @@ public:
     // shows the renderers of _renderers white.
     Engine::Ref<Engine::ParticleSystem> _deathFx;
     float _hitFlash = 0.12f;
+    // A label that says so on a headshot, shown like the crit text (none: only the effect plays).
+    Engine::Ref<Engine::Text> _headshotText;
 
     // Bool parameter _ladderHold.
     void OnLadderHold(bool isHold);
@@ -89,7 +91,10 @@ protected:
     void Start() override;
 
 private:
+    // Fades `label` in with a shake, holds it and hides it again; `running` is the animation it replaces.
+    void ShowText(Engine::Text* label, Engine::Tween& running);
     Engine::Tween _textTween;
+    Engine::Tween _headshotTween; // the running headshot text animation
     float _initSpeed = 1.0f;
 };
 

@@ -55,7 +55,8 @@ void RegisterEnemyTypes(Engine::ComponentRegistry& registry) {
         .ObjectRef("_hpBar", &EnemyAnimations::_hpBar)
         .ComponentRef<Engine::NavMeshAgent>("_agent", &EnemyAnimations::_agent)
         .ComponentRef<Engine::ParticleSystem>("_deathFx", &EnemyAnimations::_deathFx)
-        .Float("_hitFlash", &EnemyAnimations::_hitFlash, 0.12f, 0.0f, 2.0f);
+        .Float("_hitFlash", &EnemyAnimations::_hitFlash, 0.12f, 0.0f, 2.0f)
+        .ComponentRef<Engine::Text>("_headshotText", &EnemyAnimations::_headshotText);
     registry.Component<EnemyArmorBreak>("EnemyArmorBreak")
         .AssetRef<Data::GameConfigAsset>("_config", &EnemyArmorBreak::_config)
         .Required()

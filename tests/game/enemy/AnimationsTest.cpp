@@ -157,6 +157,19 @@ TEST_F(Animations, HeadshotEffectPlaysDetachedAndIsOptional) {
     animations->OnHeadshoot();
 }
 
+TEST_F(Animations, AHeadshotSaysSoAndHidesTheWordAgain) {
+    Engine::Text* label = animations->_headshotText.Get();
+    ASSERT_NE(label, nullptr) << "the shipped enemy names its headshots";
+    EXPECT_NE(label, animations->_showOnCrit.Get());
+    EXPECT_FLOAT_EQ(label->GetAlpha(), 0.0f);
+    animations->OnHeadshoot();
+    Tweens(0.25f);
+    EXPECT_FLOAT_EQ(label->GetAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(animations->_showOnCrit->GetAlpha(), 0.0f) << "the crit text stays hidden";
+    Tweens(1.0f);
+    EXPECT_FLOAT_EQ(label->GetAlpha(), 0.0f);
+}
+
 TEST_F(Animations, AHitFlashesTheBodyWhiteAndDeathBurstsWhereItFell) {
     ASSERT_FALSE(animations->_renderers.empty());
     for (const auto& renderer : animations->_renderers) EXPECT_EQ(renderer->GetFlashAmount(), 0.0f);
