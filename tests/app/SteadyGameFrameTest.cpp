@@ -83,7 +83,8 @@ void PlayCrowdedLevel(const std::vector<Modules::RP::Data::PlayerUpgradeType>& b
         world->Add<Modules::RP::PlayerUpgrade::Components::NewUpgradeSignal>(world->NewEntity()).Upgrade = bonus;
 
     // The same round of play again and again: a volley every 20 frames on top of the archer's own
-    // shots. The first rounds fill the pools; the last ones are counted.
+    // shots. The first rounds fill the pools (the effect pools grow to the most effects alive at once);
+    // the last ones are counted.
     int turn = 0;
     Ecs::EntityFilter& enemies = world->Filter<Ecs::Inc<E::Enemy, Modules::ViewHub::SceneView>>();
     const auto round = [&] {
@@ -97,7 +98,7 @@ void PlayCrowdedLevel(const std::vector<Modules::RP::Data::PlayerUpgradeType>& b
         for (int enemy : enemies) sum += world->Get<E::Enemy>(enemy).CurrentHP;
         return sum;
     };
-    for (int i = 0; i < 10; ++i) round();
+    for (int i = 0; i < 20; ++i) round();
     const double healthBefore = health();
     long made = 0;
     {

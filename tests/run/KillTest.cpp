@@ -28,18 +28,22 @@ TEST(KillTest, FiftyKillsNeverDamageTheSaveOrTakeTheLevelBack) {
     RunTest::RunToEnd({"--headless", "--seed", "0", "--data-dir", dir.Path().string(), "--script", script});
     const auto fullRun =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    std::uniform_int_distribution<int> delayMs(1, std::max(50, static_cast<int>(fullRun * 9 / 10)));
+    // The kills are spread over most of a run; a run that ends before its kill (the machine got
+    // quicker than during the first run) narrows the spread to what runs take now.
+    int upperMs = std::max(50, static_cast<int>(fullRun * 9 / 10));
     int kills = 0, attempts = 0, level = 0, killsAfterAWin = 0;
     while (kills < Kills && attempts < 4 * Kills) {
         ++attempts;
         const pid_t pid = RunTest::Start({"--headless", "--seed", std::to_string(attempts), "--data-dir",
                                           dir.Path().string(), "--script", script});
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        const int delay = std::uniform_int_distribution<int>(1, upperMs)(random);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++kills;
+        else upperMs = std::max(50, delay * 8 / 10);
         SCOPED_TRACE("after kill " + std::to_string(kills) + " of attempt " + std::to_string(attempts));
 
         {
