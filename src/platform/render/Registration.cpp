@@ -57,7 +57,8 @@ std::optional<ModelPart> ReadPart(const ValueReader& value) {
     if (ValueReader f = object.Field("Pivot"); f.Present()) check(f.Vec3(), part.Pivot);
     if (ValueReader f = object.Field("Repeat"); f.Present()) check(f.Int<int>(1, 1000), part.Repeat);
     if (ValueReader f = object.Field("Spacing"); f.Present()) check(f.Vec3(), part.Spacing);
-    for (const auto& [key, member] : object.Entries()) {
+    for (const auto& [field, member] : object.Entries()) {
+        const auto& key = field; // a plain reference: lambdas may not capture a structured binding everywhere
         if (std::find_if(std::begin(kPartFields), std::end(kPartFields),
                          [&key](const char* name) { return key == name; }) == std::end(kPartFields)) {
             member.Error("unknown field \"" + key + "\" of a model part");
