@@ -61,7 +61,7 @@ MoveDecision ChooseMove(const FieldView& field, const PolicySettings& settings) 
         if (best >= 0) {
             decision.Reason = MoveReason::Ladder;
             decision.Index = best;
-            decision.TargetX = Clamp(field, field.Ladders[best].TopX);
+            decision.TargetX = Clamp(field, StopBeforeStrikers(field, field.Ladders[best].TopX, settings.StandOff));
             return decision;
         }
     }
@@ -77,7 +77,7 @@ MoveDecision ChooseMove(const FieldView& field, const PolicySettings& settings) 
         if (crowd >= settings.CrowdForBarrel && !NearStriker(field, x, settings.TouchDistance)) {
             decision.Reason = MoveReason::Barrel;
             decision.Index = i;
-            decision.TargetX = Clamp(field, x);
+            decision.TargetX = Clamp(field, StopBeforeStrikers(field, x, settings.StandOff));
             return decision;
         }
     }
@@ -110,13 +110,13 @@ MoveDecision ChooseMove(const FieldView& field, const PolicySettings& settings) 
     if (climber >= 0) {
         decision.Reason = MoveReason::Threat;
         decision.Index = climber;
-        decision.TargetX = Clamp(field, field.Enemies[climber].X);
+        decision.TargetX = Clamp(field, StopBeforeStrikers(field, field.Enemies[climber].X, settings.StandOff));
         return decision;
     }
     if (walker >= 0) {
         decision.Reason = MoveReason::Approach;
         decision.Index = walker;
-        decision.TargetX = Clamp(field, field.Enemies[walker].X);
+        decision.TargetX = Clamp(field, StopBeforeStrikers(field, field.Enemies[walker].X, settings.StandOff));
         return decision;
     }
     return decision;
