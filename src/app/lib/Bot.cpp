@@ -136,6 +136,7 @@ void Bot::Steer(double, Engine::Input& input) {
         const glm::vec3 position = transform->GetPosition();
         seen.X = position.x;
         seen.Z = position.z;
+        seen.Y = position.y;
         seen.OnWall = world.Has<Enemy::OnWallTag>(entity);
         if (world.Has<Items::Climbing>(entity)) {
             const Items::Climbing& climb = world.Get<Items::Climbing>(entity);
@@ -275,8 +276,15 @@ void Bot::TrackRound(double now) {
         const Player& player = world->Get<Player>(entity);
         _round.LastHP = player.CurrentHP;
         _round.SawPlayer = true;
-        _round.Bar = player.HPBar;
         if (const Engine::Slider* bar = player.HPBar.Get()) _round.Record.MaxHP = bar->GetMaxValue();
+    }
+    // Once the archer is gone its health can no longer be read, so the last look decides: health an
+    // enemy on the wall could strike away means a strike, more means a touch.
+    if (world->Filter<Ecs::Inc<Player>>().Count() > 0) {
+        _round.StrikeThreat = 0.0f;
+        for (int entity : world->Filter<Ecs::Inc<Enemy::Enemy, Enemy::OnWallTag>>())
+            if (const auto* config = world->Get<Enemy::Enemy>(entity).Config)
+                _round.StrikeThreat = std::max(_round.StrikeThreat, config->Damage);
     }
     for (int entity : world->Filter<Ecs::Inc<Enemy::Enemy, Enemy::OnWallTag>>())
         _round.OnWall.insert(Key(world->PackEntity(entity)));
@@ -306,12 +314,8 @@ void Bot::TrackRound(double now) {
 void Bot::FinishRecord() {
     if (!_round.Active || !_round.Ended) return;
     _round.Record.CoinsEarned = Purse() - _round.StartPurse;
-    // A strike that kills leaves the bar at zero (it follows the health within 0.2 s); a touch kills
-    // at once with the health untouched.
-    if (!_round.Record.Won) {
-        const Engine::Slider* bar = _round.Bar.Get();
-        _round.Record.LostTo = bar && bar->GetValue() > 0.5f ? "touch" : "strike";
-    }
+    if (!_round.Record.Won)
+        _round.Record.LostTo = _round.LastHP > _round.StrikeThreat + 1e-3f ? "touch" : "strike";
     _rounds.push_back(_round.Record);
     _round = Round{};
 }

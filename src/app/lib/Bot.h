@@ -13,8 +13,6 @@
 
 #include "app/lib/BotPolicy.h"
 #include "platform/input/Input.h"
-#include "platform/scene/Ref.h"
-#include "platform/ui/Slider.h"
 
 namespace App {
 
@@ -65,7 +63,7 @@ private:
         int StartPurse = 0;
         float LastHP = 0.0f;
         bool SawPlayer = false;
-        Engine::Ref<Engine::Slider> Bar; // the archer's health bar: it still shows the last health after death
+        float StrikeThreat = 0.0f; // the hardest strike an enemy on the wall could deal at the last look
         std::set<unsigned long long> OnWall;   // enemies seen on the wall
         std::set<unsigned long long> Ladders;  // ladders standing at the last look
         std::set<unsigned long long> UsedBarrels;

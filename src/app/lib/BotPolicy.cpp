@@ -46,11 +46,17 @@ MoveDecision ChooseMove(const FieldView& field, const PolicySettings& settings) 
         int best = -1;
         float bestScore = 0.0f;
         std::vector<float> score(field.Ladders.size(), 0.0f);
+        std::vector<float> highest(field.Ladders.size(), 0.0f);
         for (const EnemySeen& enemy : field.Enemies)
-            if (enemy.Climbing && enemy.Ladder >= 0 && enemy.Ladder < static_cast<int>(score.size()))
+            if (enemy.Climbing && enemy.Ladder >= 0 && enemy.Ladder < static_cast<int>(score.size())) {
                 score[enemy.Ladder] += 1.0f + enemy.ClimbProgress;
+                highest[enemy.Ladder] = std::max(highest[enemy.Ladder], enemy.ClimbProgress);
+            }
         for (int i = 0; i < static_cast<int>(score.size()); ++i) {
-            if (score[i] <= 0.0f || NearStriker(field, field.Ladders[i].TopX, settings.TouchDistance)) continue;
+            // A climber that reaches the top while the archer stands there kills it by touch.
+            if (score[i] <= 0.0f || highest[i] > settings.LadderLatest ||
+                NearStriker(field, field.Ladders[i].TopX, settings.TouchDistance))
+                continue;
             const float distance = std::abs(field.Ladders[i].TopX - field.PlayerX);
             const float value = score[i] - distance * 0.01f; // the nearer of two equal ladders
             if (best < 0 || value > bestScore) {
@@ -108,9 +114,14 @@ MoveDecision ChooseMove(const FieldView& field, const PolicySettings& settings) 
         return decision;
     }
     if (climber >= 0) {
+        // Near enough to be its nearest target, but not where it comes over the top.
+        const EnemySeen& enemy = field.Enemies[climber];
+        float side = field.PlayerX >= enemy.X ? 1.0f : -1.0f;
+        float target = enemy.X + side * settings.StandOff;
+        if (target < field.WallMinX || target > field.WallMaxX) target = enemy.X - side * settings.StandOff;
         decision.Reason = MoveReason::Threat;
         decision.Index = climber;
-        decision.TargetX = Clamp(field, StopBeforeStrikers(field, field.Enemies[climber].X, settings.StandOff));
+        decision.TargetX = Clamp(field, StopBeforeStrikers(field, target, settings.StandOff));
         return decision;
     }
     if (walker >= 0) {

@@ -17,6 +17,7 @@ namespace App::Autoplay {
 struct EnemySeen {
     float X = 0.0f;
     float Z = 0.0f;
+    float Y = 0.0f;
     bool OnWall = false;       // on top of the wall: it strikes the archer
     bool Climbing = false;     // on its way up (a ladder or the wall itself)
     float ClimbProgress = 0.0f; // 0 at the foot, 1 at the top
@@ -43,6 +44,7 @@ struct FieldView {
 struct PolicySettings {
     float StandOff = 2.6f;        // distance kept from an enemy on the wall (its touch kills)
     float TouchDistance = 1.3f;   // closer than this to an enemy on the wall is never chosen
+    float LadderLatest = 0.3f;    // a ladder is worth the stay only while its highest climber is below this
     int CrowdForBarrel = 3;       // ground enemies near a barrel that make it worth rolling
     float CrowdHalfWidth = 4.0f;  // how far along the wall from the barrel the crowd is counted
     float CrowdReachZ = -14.0f;   // only enemies nearer to the wall than this count
