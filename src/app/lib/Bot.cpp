@@ -165,9 +165,12 @@ void Bot::Steer(double, Engine::Input& input) {
     const float strength = std::clamp(std::abs(dx) / 1.5f, 0.35f, 1.0f);
     const float offset = -std::copysign(strength * JoystickRadius, dx);
     if (!_holding) {
+        // The joystick takes its centre from where the pointer is in the frame of the press, so the
+        // drag follows a frame later (as a thumb's would).
         input.Push(Engine::InputEvent::PointerDown(ThumbHome()));
         _holding = true;
         _heldOffset = 0.0f;
+        return;
     }
     if (offset != _heldOffset) {
         input.Push(Engine::InputEvent::PointerMove(ThumbHome() + glm::vec2(offset, 0.0f)));
