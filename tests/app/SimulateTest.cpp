@@ -111,3 +111,36 @@ TEST(SimulatorOptions, RefusesAnEmptyRange) {
 }
 
 } // namespace
+
+namespace {
+
+// The report's curve lines judge each world on its own: the jump back up at a world's start is no step.
+TEST(SimulatorReport, JudgesTheCurveWorldByWorld) {
+    App::SimulateOptions options;
+    options.FirstLevel = 1;
+    options.LastLevel = 4;
+    options.Runs = 2;
+    options.IdleRuns = 0;
+    options.FirstWorldLevels = 2;
+    options.NextWorldEachLevel = 2;
+    // Wins per level: 2, 1 | 2, 0.
+    const int wins[] = {2, 1, 2, 0};
+    std::vector<App::SimulatedRun> runs;
+    for (int level = 1; level <= 4; ++level)
+        for (int run = 1; run <= 2; ++run) {
+            App::SimulatedRun r;
+            r.Level = level;
+            r.Run = run;
+            r.Finished = true;
+            r.Record.Won = run <= wins[level - 1];
+            r.Record.Seconds = 30.0 + run;
+            r.Record.LostTo = r.Record.Won ? "" : "strike";
+            runs.push_back(r);
+        }
+    const std::string report = App::FormatReport(options, runs);
+    EXPECT_NE(report.find("of one world: 100 points (into level 4)"), std::string::npos) << report;
+    EXPECT_NE(report.find("level 2 (world 1) 50 %, level 4 (world 2) 0 %"), std::string::npos) << report;
+    EXPECT_NE(report.find("lost rounds: 3 (3 to strikes, 0 to touch"), std::string::npos) << report;
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "app/lib/App.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -67,6 +68,15 @@ int RunSimulate(SimulateOptions options, const std::string& levels, const std::s
     if (options.ContentRoot.empty()) {
         std::fprintf(stderr, "rampart simulate: no content folder found (use --content DIR)\n");
         return 1;
+    }
+    // The worlds' sizes from the game configuration, for the report's per-world lines.
+    try {
+        std::ifstream in(options.ContentRoot / "config/game.json");
+        const nlohmann::json config = nlohmann::json::parse(in);
+        options.FirstWorldLevels = config.value("FirstWorldLevels", 0);
+        options.NextWorldEachLevel = config.value("NextWorldEachLevel", 0);
+    } catch (const std::exception&) {
+        // Unreadable here: the report treats the range as one world; `rampart validate` names the fault.
     }
     try {
         const auto runs = Simulate(options, stderr);

@@ -314,10 +314,17 @@ std::string FormatReport(const SimulateOptions& options, const std::vector<Simul
     }
     out << "\nRuns: " << runs.size() << "; lost rounds: " << lost << " (" << strikes << " to strikes, " << touches
         << " to touch, " << (lost - strikes - touches) << " unfinished or crashed).\n";
-    // The steepest fall between neighbouring levels, for the smoothness of the curve.
+    // The steepest change between neighbouring levels of one world, and each world's last level.
+    const auto world = [&](int level) {
+        const int index = level - 1;
+        if (options.FirstWorldLevels <= 0 || options.NextWorldEachLevel <= 0) return 1;
+        if (index < options.FirstWorldLevels) return 1;
+        return (index - options.FirstWorldLevels) / options.NextWorldEachLevel + 2;
+    };
     double step = 0.0;
     int stepAt = 0;
     for (std::size_t i = 1; i < levels.size(); ++i) {
+        if (world(levels[i].Level) != world(levels[i - 1].Level)) continue;
         const double d = std::abs(levels[i].WinRate() - levels[i - 1].WinRate());
         if (d > step) {
             step = d;
@@ -325,8 +332,14 @@ std::string FormatReport(const SimulateOptions& options, const std::vector<Simul
         }
     }
     if (levels.size() > 1)
-        out << "Largest change of the win rate between neighbouring levels: " << Fixed(step, 0) << " points (into level "
-            << stepAt << ").\n";
+        out << "Largest change of the win rate between neighbouring levels of one world: " << Fixed(step, 0)
+            << " points (into level " << stepAt << ").\n";
+    std::string lasts;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (i + 1 == levels.size() || world(levels[i + 1].Level) != world(levels[i].Level))
+            lasts += (lasts.empty() ? "" : ", ") + std::string("level ") + std::to_string(levels[i].Level) + " (world " +
+                     std::to_string(world(levels[i].Level)) + ") " + Fixed(levels[i].WinRate(), 0) + " %";
+    if (options.FirstWorldLevels > 0) out << "Win rate at the end of each world in the range: " << lasts << ".\n";
     return out.str();
 }
 

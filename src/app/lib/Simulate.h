@@ -24,6 +24,10 @@ struct SimulateOptions {
     int IdleRuns = 1;          // extra runs per level by a player who never moves
     double TimeoutSeconds = 400.0; // game seconds after which an unfinished run counts as lost
     uint64_t Seed = 1;
+    // The worlds' sizes (the game configuration's), so the report can judge each world's curve; 0: the
+    // range is taken as one world.
+    int FirstWorldLevels = 0;
+    int NextWorldEachLevel = 0;
     std::filesystem::path ContentRoot;
     std::filesystem::path Out;
 };
