@@ -255,6 +255,11 @@ std::vector<SimulatedRun> Simulate(const SimulateOptions& options, std::FILE* pr
     if (options.FirstLevel < 1 || options.LastLevel < options.FirstLevel)
         throw std::runtime_error("simulate: the level range must be A-B with 1 <= A <= B");
     if (options.Runs < 1) throw std::runtime_error("simulate: --runs must be at least 1");
+    // The output folder first, so a bad --out is reported before minutes of play.
+    std::error_code ec;
+    std::filesystem::create_directories(options.Out, ec);
+    if (!std::filesystem::is_directory(options.Out, ec))
+        throw std::runtime_error("simulate: cannot create the output folder " + options.Out.string());
     const std::vector<Job> jobs = Jobs(options);
     std::vector<SimulatedRun> runs;
     Progress(progress, 0, jobs.size(), options.FirstLevel);
@@ -275,8 +280,6 @@ std::vector<SimulatedRun> Simulate(const SimulateOptions& options, std::FILE* pr
         return std::tie(a.Level, a.Run) < std::tie(b.Level, b.Run);
     });
 
-    std::error_code ec;
-    std::filesystem::create_directories(options.Out, ec);
     const auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream file(options.Out / name, std::ios::trunc);
         file << text;
