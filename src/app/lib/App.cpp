@@ -1,6 +1,7 @@
 #include "app/lib/App.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -12,9 +13,11 @@
 #include <string>
 #include <system_error>
 
+#include "app/lib/Bot.h"
 #include "app/lib/Paths.h"
 #include "app/lib/Registration.h"
 #include "app/lib/Runtime.h"
+#include "app/lib/Simulate.h"
 #include "app/lib/StateDump.h"
 #include "app/lib/WindowRunner.h"
 #include "platform/content/ContentValidation.h"
@@ -67,7 +70,51 @@ struct CommandLine {
     std::string DumpState;
     int Level = -1; // --level: start at this level index; -1: the saved one
     bool Verbose = false;
+    bool Autoplay = false;
 };
+
+// `simulate --levels A-B`: the range, 1-based; false when the text is not of that form.
+bool ParseLevelRange(const std::string& text, int& first, int& last) {
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d-%d%c", &first, &last, &rest) == 2) return first >= 1 && last >= first;
+    if (std::sscanf(text.c_str(), "%d%c", &first, &rest) == 1) {
+        last = first;
+        return first >= 1;
+    }
+    return false;
+}
+
+int RunSimulate(SimulateOptions options, const std::string& levels, const std::string& contentOverride,
+                const char* argv0) {
+    if (!ParseLevelRange(levels, options.FirstLevel, options.LastLevel)) {
+        std::fprintf(stderr, "rampart simulate: --levels wants A-B with 1 <= A <= B (or one level), got '%s'\n",
+                     levels.c_str());
+        return 2;
+    }
+    options.ContentRoot = FindContentRoot(contentOverride, argv0);
+    if (options.ContentRoot.empty()) {
+        std::fprintf(stderr, "rampart simulate: no content folder found (use --content DIR)\n");
+        return 1;
+    }
+    // The worlds' sizes from the game configuration, for the report's per-world lines.
+    try {
+        std::ifstream in(options.ContentRoot / "config/game.json");
+        const nlohmann::json config = nlohmann::json::parse(in);
+        options.FirstWorldLevels = config.value("FirstWorldLevels", 0);
+        options.NextWorldEachLevel = config.value("NextWorldEachLevel", 0);
+    } catch (const std::exception&) {
+        // Unreadable here: the report treats the range as one world; `rampart validate` names the fault.
+    }
+    try {
+        const auto runs = Simulate(options, stderr);
+        std::printf("rampart simulate: %zu runs; report in %s\n", runs.size(),
+                    (options.Out / "report.md").string().c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
 
 // The first line of each run in the log file: which program, when, and on which content.
 std::string LogHeader(const std::filesystem::path& content) {
@@ -160,6 +207,11 @@ int RunHeadless(const CommandLine& cl, const char* argv0) {
         player.emplace(std::move(*script), runtime.GetUi().MakeScriptClickHandler());
         player->AttachTo(runtime.GetInput());
     }
+    std::optional<Bot> bot;
+    if (cl.Autoplay) {
+        bot.emplace(runtime);
+        bot->Attach();
+    }
 
     // --seconds converts to frames. Without either, a script runs to its end (and one second more,
     // so its last action shows its effect); otherwise 600 frames.
@@ -179,6 +231,13 @@ int RunHeadless(const CommandLine& cl, const char* argv0) {
             std::fprintf(stderr, "rampart: the run ended before the script did (%d of %zu actions played)\n",
                          player->GetPlayedCount(), player->GetScript().Actions.size());
         if (player->GetFailedClickCount() > 0) status = 3;
+    }
+    if (bot) {
+        bot->Detach();
+        for (const RoundRecord& round : bot->GetRounds())
+            std::printf("rampart: level %d %s in %.1f s, %.0f HP left, %d coins\n", round.Level,
+                        round.Won ? "won" : ("lost (" + round.LostTo + ")").c_str(), round.Seconds, round.HPLeft,
+                        round.CoinsEarned);
     }
     // Content the game needed that could not be loaded (a scene, a level) fails the run.
     if (const int failures = Engine::Application::LoadFailureCount(); failures > 0) {
@@ -206,6 +265,11 @@ int RunWindowed(const CommandLine& cl, const char* argv0) {
     if (script) {
         player.emplace(std::move(*script), runtime.GetUi().MakeScriptClickHandler());
         player->AttachTo(runtime.GetInput());
+    }
+    std::optional<Bot> bot; // plays on top of the mouse, for watching
+    if (cl.Autoplay) {
+        bot.emplace(runtime);
+        bot->Attach();
     }
     WindowOptions window;
     window.Fullscreen = cl.Fullscreen;
@@ -265,6 +329,21 @@ int Run(int argc, char** argv) {
     app.add_option("--level", cl.Level, "Start at this level index (0-based), stored as the saved level")
         ->check(CLI::NonNegativeNumber)
         ->group(both);
+    app.add_flag("--autoplay", cl.Autoplay, "Let the bot play: it runs, knocks ladders over, rolls barrels and taps the screens")
+        ->group(both);
+
+    SimulateOptions simulateOptions;
+    std::string simulateLevels, simulateContent;
+    CLI::App* simulate = app.add_subcommand("simulate", "Play levels with the bot and write a balance report");
+    simulate->add_option("--levels", simulateLevels, "Levels to play, 1-based: A-B")->required();
+    simulate->add_option("--runs", simulateOptions.Runs, "Runs per level")->check(CLI::PositiveNumber);
+    simulate->add_option("--jobs", simulateOptions.Jobs, "Runs played at once, each in its own process")
+        ->check(CLI::PositiveNumber);
+    simulate->add_option("--idle-runs", simulateOptions.IdleRuns, "Extra runs per level by a player who never moves")
+        ->check(CLI::NonNegativeNumber);
+    simulate->add_option("--seed", simulateOptions.Seed, "Base of the runs' seeds");
+    simulate->add_option("--out", simulateOptions.Out, "Folder for report.md and curve.svg")->required();
+    simulate->add_option("--content", simulateContent, "Content folder");
 
     std::string validateContent;
     CLI::App* validate = app.add_subcommand("validate", "Check all content and report every error");
@@ -278,6 +357,7 @@ int Run(int argc, char** argv) {
     }
 
     if (*validate) return RunValidate(validateContent, argv[0]);
+    if (*simulate) return RunSimulate(simulateOptions, simulateLevels, simulateContent, argv[0]);
     Engine::Log::SetVerbose(cl.Verbose);
     OpenLogFile(FindContentRoot(cl.Content, argv[0]));
     if (cl.Headless) {

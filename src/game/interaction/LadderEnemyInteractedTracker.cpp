@@ -9,7 +9,8 @@ void LadderEnemyInteractedTracker::Run(Ecs::Systems&) {
     for (int ladder : _ladders) {
         int other = 0;
         if (!_ladders.Get<UPhysics::Triggered>(ladder).Other.Unpack(*_world, other)) continue;
-        if (_world->Has<Components::Climbing>(other)) continue;
+        if (_world->Has<Components::Climbing>(other) || _world->Has<Enemy::Components::EnemyWithLadder>(other))
+            continue;
         const Components::Ladder& record = _ladders.Get<Components::Ladder>(ladder);
         Components::Climbing& climb = _world->Add<Components::Climbing>(other);
         climb.Ladder = _world->PackEntity(ladder);

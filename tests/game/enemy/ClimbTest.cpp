@@ -278,6 +278,22 @@ TEST_F(Climb, WallTouchDuringALadderClimbRestartsItAsAWallClimb) {
     EXPECT_FALSE(world.Has<Climbing>(enemy));
 }
 
+TEST_F(Climb, ACarrierTouchingTheWallKeepsItsLadderAndDoesNotClimb) {
+    MakeLevel(1);
+    LevelSpawned();
+    Frame();
+    EnterGamePlay();
+    const int carrier = Carrier({-1.0f, 0.0f, 1.5f});
+    const int walker = Climber({1.0f, 0.0f, 1.5f});
+    Frame();
+    world.Add<WallTouchedSignal>(carrier);
+    world.Add<WallTouchedSignal>(walker);
+    Frame(0.0f);
+    EXPECT_FALSE(world.Has<Climbing>(carrier));
+    EXPECT_TRUE(world.Has<EnemyWithLadder>(carrier));
+    EXPECT_TRUE(world.Has<Climbing>(walker));
+}
+
 TEST_F(Climb, WallTouchWithoutLevelClimbsSixUnitsUp) {
     const int enemy = Climber({2.0f, 1.0f, 3.0f});
     world.Add<WallTouchedSignal>(enemy);

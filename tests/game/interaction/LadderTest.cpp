@@ -210,6 +210,16 @@ TEST_F(Ladders, AnEntityEnteringTheClimbingTriggerClimbsItFromFootToTop) {
     EXPECT_EQ(world.GetEntitiesCount(), entities);
 }
 
+TEST_F(Ladders, ACarrierStillHoldingItsLadderDoesNotClimbAnother) {
+    const int ladder = MakeLadder(3.0f);
+    const int carrier = MakeEnemy({3.0f, 0.0f, -6.0f});
+    world.Add<Modules::RP::Enemy::Components::EnemyWithLadder>(carrier);
+    EnterGamePlay();
+    world.Get<Modules::UPhysics::Triggered>(ladder).Other = world.PackEntity(carrier);
+    Frame();
+    EXPECT_FALSE(world.Has<Climbing>(carrier));
+}
+
 TEST_F(Ladders, KnockedOverTheLadderCarriesItsClimbersAwayAndWaitsToLand) {
     const int ladder = MakeLadder(0.0f);
     const int other = MakeLadder(8.0f);
