@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/render/RendererSettings.h"
 #include "platform/render/TextCache.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -152,6 +154,38 @@ TEST(ScreenLayout, EveryElementStaysOnScreenAtOtherAspectRatios) {
                 EXPECT_LE(r.Max.y, size.y + 0.5f);
             }
         }
+    }
+}
+
+// Two buttons of one screen never lie over each other (a tap would reach only the upper one, and the
+// lower one's label is hidden); screen-wide tap areas and panels that hold their buttons are meant to
+// lie under them.
+TEST(ScreenLayout, NoTwoButtonsOfAScreenOverlap) {
+    Screens screens({540.0f, 960.0f});
+    for (Engine::SceneObject* root : screens.roots) {
+        std::vector<std::pair<const Engine::SceneObject*, Engine::ScreenRect>> buttons;
+        for (Engine::Button* button : root->GetComponentsInChildren<Engine::Button>(true)) {
+            const auto* rect = button->GetSceneObject().GetComponent<Engine::RectTransform>();
+            if (!rect) continue;
+            const Engine::ScreenRect r = rect->GetScreenRect();
+            if (r.Size().x >= 539.0f && r.Size().y >= 959.0f) continue; // tap anywhere
+            buttons.emplace_back(&button->GetSceneObject(), r);
+        }
+        const auto holds = [](const Engine::SceneObject* outer, const Engine::SceneObject* inner) {
+            for (const Engine::SceneObject* o = inner->GetParent(); o; o = o->GetParent())
+                if (o == outer) return true;
+            return false;
+        };
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+                if (holds(buttons[i].first, buttons[j].first) || holds(buttons[j].first, buttons[i].first)) continue;
+                const Engine::ScreenRect& a = buttons[i].second;
+                const Engine::ScreenRect& b = buttons[j].second;
+                const float w = std::min(a.Max.x, b.Max.x) - std::max(a.Min.x, b.Min.x);
+                const float h = std::min(a.Max.y, b.Max.y) - std::max(a.Min.y, b.Min.y);
+                EXPECT_FALSE(w > 0.5f && h > 0.5f)
+                    << Where(*buttons[i].first) << " overlaps " << Where(*buttons[j].first);
+            }
     }
 }
 
