@@ -1,13 +1,17 @@
 // Scripted play killed with SIGKILL at random moments, 50 times over one save folder. After every
 // kill the save opens without complaint, passes SQLite's integrity check, and the saved level
-// never goes back; some kills land after a level was won, so saves are written in between.
+// never goes back further than a lost round sends it (the first level of its world); some kills land
+// after a level was won, so saves are written in between.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/services/Log.h"
 #include "platform/store/SqliteKeyValueStore.h"
@@ -17,6 +21,16 @@
 namespace {
 
 constexpr int Kills = 50;
+
+// The first level index of the world that `level` belongs to, by the shipped configuration: where a
+// lost round of the second world or later sends the player back to.
+int WorldStart(int level) {
+    std::ifstream in(std::string(RAMPART_SOURCE_DIR) + "/content/config/game.json");
+    const nlohmann::json config = nlohmann::json::parse(in);
+    const int first = config.at("FirstWorldLevels").get<int>();
+    const int each = config.at("NextWorldEachLevel").get<int>();
+    return level < first ? 0 : first + (level - first) / each * each;
+}
 
 TEST(KillTest, FiftyKillsNeverDamageTheSaveOrTakeTheLevelBack) {
     StoreTest::TempDirectory dir;
@@ -52,7 +66,7 @@ TEST(KillTest, FiftyKillsNeverDamageTheSaveOrTakeTheLevelBack) {
             EXPECT_TRUE(store.IsPersistent());
             for (const auto& entry : log.Entries()) ADD_FAILURE() << "opening logged: " << entry.message;
             const int saved = store.GetInt("rk_current_level", 0);
-            EXPECT_GE(saved, level) << "the saved level went back";
+            EXPECT_GE(saved, WorldStart(level)) << "the saved level went back past its world's start";
             if (saved > 0) ++killsAfterAWin;
             level = std::max(level, saved);
         }
