@@ -8,8 +8,8 @@
 namespace App {
 namespace {
 
-RunOptions HarnessOptions(std::string contentRoot, uint64_t seed, int startLevel,
-                          std::filesystem::path dataDirectory = {}) {
+// An empty `dataDirectory` keeps the save in memory.
+RunOptions HarnessOptions(std::string contentRoot, uint64_t seed, int startLevel, std::filesystem::path dataDirectory) {
     RunOptions options;
     options.StartLevel = startLevel;
     options.ContentRoot = contentRoot.empty() ? std::string(RAMPART_DEFAULT_CONTENT_DIR) : std::move(contentRoot);
@@ -22,13 +22,11 @@ RunOptions HarnessOptions(std::string contentRoot, uint64_t seed, int startLevel
 } // namespace
 
 GameHarness::GameHarness(std::string contentRoot, uint64_t seed, int startLevel)
-    : _runtime(HarnessOptions(std::move(contentRoot), seed, startLevel)) {
-    Engine::Analytics::Clear(); // the sink is process-wide; a harness sees its own session only
-}
+    : GameHarness(std::move(contentRoot), seed, std::filesystem::path(), startLevel) {}
 
 GameHarness::GameHarness(std::string contentRoot, uint64_t seed, std::filesystem::path dataDirectory, int startLevel)
     : _runtime(HarnessOptions(std::move(contentRoot), seed, startLevel, std::move(dataDirectory))) {
-    Engine::Analytics::Clear();
+    Engine::Analytics::Clear(); // the sink is process-wide; a harness sees its own session only
 }
 
 bool GameHarness::Boot() { return _runtime.Boot(); }
