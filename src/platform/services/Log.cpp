@@ -1,6 +1,7 @@
 #include "platform/services/Log.h"
 
 #include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -12,16 +13,23 @@
 namespace Engine::Log {
 namespace {
 
+constexpr const char* kPattern = "[%H:%M:%S.%e] [%^%l%$] %v";
+
+// The logger writes to the terminal and to one fan-out sink that holds the log files, so files can be
+// added and file-only lines written without touching the logger's own sink list (which other threads
+// read while they log).
 struct State {
     State() {
         terminal = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        logger = std::make_shared<spdlog::logger>("rampart", terminal);
-        logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+        files = std::make_shared<spdlog::sinks::dist_sink_mt>();
+        logger = std::make_shared<spdlog::logger>("rampart", spdlog::sinks_init_list{terminal, files});
+        logger->set_pattern(kPattern);
         logger->set_level(spdlog::level::info);
         logger->flush_on(spdlog::level::warn);
     }
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::sinks::sink> terminal;
+    std::shared_ptr<spdlog::sinks::dist_sink_mt> files;
     std::mutex captureMutex;
     bool capturing = false;
     std::vector<Entry> captured;
@@ -66,6 +74,13 @@ void Record(Level level, std::string_view message) {
     if (s.capturing) s.captured.push_back({level, std::string(message)});
 }
 
+// Writes one info line to a sink directly, past the logger (and so past the terminal).
+void WriteInfoTo(spdlog::sinks::sink& sink, const std::string& text) {
+    const spdlog::details::log_msg msg(spdlog::source_loc{}, "rampart", spdlog::level::info, text);
+    sink.log(msg);
+    sink.flush(); // few, and worth having on disk at once
+}
+
 } // namespace
 
 void Warning(std::string_view message) {
@@ -86,11 +101,7 @@ void Detail(std::string_view message) {
         s.logger->info("{}", Plain(message));
         return;
     }
-    const auto level = s.terminal->level();
-    s.terminal->set_level(spdlog::level::off);
-    s.logger->info("{}", Plain(message));
-    s.logger->flush(); // few, and worth having on disk at once
-    s.terminal->set_level(level);
+    if (s.logger->should_log(spdlog::level::info)) WriteInfoTo(*s.files, Plain(message));
 }
 
 void SetVerbose(bool verbose) { Get().verbose = verbose; }
@@ -100,15 +111,11 @@ bool IsVerbose() { return Get().verbose; }
 bool AddFileSink(const std::string& path, std::string_view header) {
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
-        State& s = Get();
-        if (!header.empty()) { // the file's own first line of this run, not the terminal's
-            const std::vector<spdlog::sink_ptr> others = s.logger->sinks();
-            s.logger->sinks() = {sink};
-            s.logger->info("{}", Plain(header));
-            s.logger->flush();
-            s.logger->sinks() = others;
-        }
-        s.logger->sinks().push_back(sink);
+        sink->set_pattern(kPattern);
+        // The file's own first line of this run, not the terminal's; written before the file joins the
+        // others so it stays first.
+        if (!header.empty()) WriteInfoTo(*sink, Plain(header));
+        Get().files->add_sink(sink);
         return true;
     } catch (const spdlog::spdlog_ex& e) {
         Warning(std::string("cannot open log file ") + path + ": " + e.what());
