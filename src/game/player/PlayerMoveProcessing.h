@@ -2,7 +2,7 @@
 // Moves the archer along the wall by the joystick (only in gameplay; the screen's right and up map to
 // world -x and -z) at PlayerSpeed, times the running-speed bonus from bonus level 1 on, and keeps it
 // between the wall's ends (GameConfig LeftWallPoint / RightWallPoint, along x). It then picks the
-// nearest targetable enemy (Enemy and SimpleEnemy, or a standing tutorial enemy with TutorialTag)
+// nearest targetable enemy (Enemy and SimpleEnemy, or a standing tutorial enemy with TutorialTag and no Climbing)
 // within PlayerShootRange of the moved archer (ties
 // and the exact range included, the later in filter order winning), turns the archer to an enemy
 // strictly inside the range or else along a movement of squared length above 0.1, stores the target
@@ -15,6 +15,7 @@
 #include "core/ecs/TimeService.h"
 #include "data/config/GameConfig.h"
 #include "game/enemy/Components.h"
+#include "game/level/InteractionComponents.h"
 #include "game/player/Components.h"
 #include "game/upgrades/PlayerUpgrades.h"
 #include "input/JoystickData.h"
@@ -42,9 +43,10 @@ private:
     Ecs::FilterInject<Ecs::Inc<Components::Player, ViewHub::SceneView>> _players;
     Ecs::FilterInject<Ecs::Inc<Enemy::Components::Enemy, Enemy::Components::SimpleEnemy, ViewHub::SceneView>>
         _enemies;
-    // Tutorial enemies are neither simple nor carriers, yet they are there to be shot.
-    Ecs::FilterInject<
-        Ecs::Inc<Enemy::Components::Enemy, Tutorial::Components::TutorialTag, ViewHub::SceneView>>
+    // Tutorial enemies are neither simple nor carriers, yet those standing are there to be shot; one
+    // held on a tutorial ladder is there to be knocked down with it.
+    Ecs::FilterInject<Ecs::Inc<Enemy::Components::Enemy, Tutorial::Components::TutorialTag, ViewHub::SceneView>,
+                      Ecs::Exc<InteractionObject::Components::Climbing>>
         _tutorialEnemies;
 
     glm::vec3 _moveDirection{0.0f};
