@@ -40,8 +40,8 @@ void TutorialLadder::EntityInit(int ecsEntity, Ecs::World& ecsWorld, bool) {
         }
         const ViewHub::EntityRef* ref = element->GetSceneObject().GetComponent<ViewHub::EntityRef>();
         int climber = -1;
-        if (!ref || !ref->Entity.Unpack(ecsWorld, climber) || !ecsWorld.Has<Enemy::Components::Enemy>(climber) ||
-            !ecsWorld.Has<ViewHub::SceneView>(climber)) {
+        if (!ref || !ref->Entity.Unpack(ecsWorld, climber) ||
+            !ecsWorld.Has<Enemy::Components::Enemy>(climber) || !ecsWorld.Has<ViewHub::SceneView>(climber)) {
             Engine::Log::Error(which + " ('" + element->GetSceneObject().GetName() +
                                "') is not an enemy spawned before the ladder; it is left out");
             continue;
@@ -58,7 +58,8 @@ void TutorialLadder::EntityInit(int ecsEntity, Ecs::World& ecsWorld, bool) {
         climb.BeginPosition = begin;
         climb.EndPosition = end;
         if (Engine::Transform* body = ecsWorld.Get<ViewHub::SceneView>(climber).Transform.Get())
-            body->SetPositionAndRotation(begin + (end - begin) * _climbHeight, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            body->SetPositionAndRotation(begin + (end - begin) * _climbHeight,
+                                         glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         if (auto* animations = ecsWorld.Get<Enemy::Components::Enemy>(climber).Animations.Get())
             animations->OnClimb(true, true);
     }
