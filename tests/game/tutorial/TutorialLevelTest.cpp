@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "game/level/InteractionComponents.h"
 #include "game/player/Components.h"
 #include "game/tutorial/Components.h"
+#include "platform/content/TempContentRoot.h"
 #include "platform/ecs/World.h"
 #include "platform/scene/Transform.h"
 #include "platform/services/Log.h"
@@ -183,6 +188,39 @@ TEST_F(SecondLevel, ALaterVisitHasNoLessonAndTheFirstWaveStartsAtOnce) {
     ASSERT_TRUE(game.RunUntil([&] { return game.InState("GamePlayState"); }, 1.0));
     EXPECT_TRUE(game.RunUntil([&] { return Count(world, false) > 0; }, 0.05)) << "the first wave at once";
     for (const auto& entry : log.Entries()) ADD_FAILURE() << entry.message;
+}
+
+// A level whose tutorial spawns the ladder before its climber: the climber cannot be put on it, which
+// is logged with the ladder and the entry named; it stays a standing tutorial enemy, so the archer
+// shoots it and the lesson still ends.
+TEST(TutorialLadderContent, AClimberListedAfterItsLadderIsLoggedAndTheLevelStillEnds) {
+    TempContentRoot root;
+    std::filesystem::copy(std::string(RAMPART_SOURCE_DIR) + "/content", root.Root(),
+                          std::filesystem::copy_options::recursive);
+    std::ifstream in(root.Root() / "templates/levels/level_2.json");
+    const std::string text = std::regex_replace(
+        std::string{std::istreambuf_iterator<char>(in), {}}, std::regex(R"re("_toSpawn": \[[^\]]*\])re"),
+        R"("_toSpawn": [{"object": "Tutorial/Ladder", "type": "LadderTemplate"},
+                        {"object": "Tutorial/Climber", "type": "EnemyTemplate"}])");
+    ASSERT_NE(text.find("Tutorial/Ladder\", \"type\": \"LadderTemplate\"},"), std::string::npos);
+    root.Write("templates/levels/level_2.json", text);
+
+    App::GameHarness game(root.Root().string(), 1, 1);
+    Engine::Log::ScopedCapture log;
+    ASSERT_TRUE(game.Boot());
+    ASSERT_TRUE(game.TapIntoPlay());
+    Ecs::World* world = App::FindGameWorld(game.GetRuntime());
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(
+        log.Entries()[0].message.find("TutorialLadder on 'Ladder': _climbers[0] ('Climber') is not an enemy "
+                                      "spawned before the ladder"),
+        std::string::npos)
+        << log.Entries()[0].message;
+    auto& tutorial = world->Filter<Ecs::Inc<E::Enemy, T::TutorialTag>>();
+    ASSERT_EQ(tutorial.Count(), 1);
+    EXPECT_FALSE(world->Has<I::Climbing>(*tutorial.begin()));
+    EXPECT_TRUE(game.RunUntil([&] { return tutorial.Count() == 0; }, 10.0)) << "shot like level 1's";
 }
 
 } // namespace
