@@ -18,9 +18,9 @@ std::string ReadText(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The level-2 template with `waves` in place of its own.
+// The level-3 template (a level without a tutorial) with `waves` in place of its own.
 std::string LevelWithWaves(const std::filesystem::path& root, const std::string& waves) {
-    std::string level = ReadText(root / "templates/levels/level_2.json");
+    std::string level = ReadText(root / "templates/levels/level_3.json");
     const std::size_t from = level.find("\"Waves\"");
     const std::size_t to = level.find(']', level.find("\"NextWaveWaitTime\": 0", from));
     EXPECT_NE(from, std::string::npos);

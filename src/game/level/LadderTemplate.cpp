@@ -13,7 +13,7 @@ void LadderTemplate::OnSpawn(int entity, Ecs::World& world) {
     ladder.OnLand = _land;
     ladder.ProgressBar = _progressBar;
     ladder.BarYOnWallLevel = _yOnWallLevel;
-    world.Add<LevelSpawner::LevelEntityTag>(entity);
+    world.Get<LevelSpawner::LevelEntityTag>(entity); // a ladder placed by a tutorial already has it
     world.Add<Components::ActiveItemTag>(entity);
     world.Add<Components::LadderSpawnedSignal>(entity);
 }

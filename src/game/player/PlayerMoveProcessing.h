@@ -2,11 +2,11 @@
 // Moves the archer along the wall by the joystick (only in gameplay; the screen's right and up map to
 // world -x and -z) at PlayerSpeed, times the running-speed bonus from bonus level 1 on, and keeps it
 // between the wall's ends (GameConfig LeftWallPoint / RightWallPoint, along x). It then picks the
-// nearest targetable enemy (Enemy and SimpleEnemy, or a standing tutorial enemy with TutorialTag)
-// within PlayerShootRange of the moved archer (ties
-// and the exact range included, the later in filter order winning), turns the archer to an enemy
-// strictly inside the range or else along a movement of squared length above 0.1, stores the target
-// in Player and feeds the running animation with the movement's squared length.
+// nearest targetable enemy (Enemy and SimpleEnemy, or a standing tutorial enemy: TutorialTag without
+// Climbing) within PlayerShootRange of the moved archer (ties and the exact range included, the later
+// in filter order winning), turns the archer to an enemy strictly inside the range or else along a
+// movement of squared length above 0.1, stores the target in Player and feeds the running animation
+// with the movement's squared length.
 // Limitations: the last chosen enemy's transform is kept when none is chosen (Player.LookAtTransform
 // may name a dead enemy; test LookAtEntity first). An enemy straight below or above the archer does
 // not turn it (there is no horizontal direction to look along).
@@ -15,6 +15,7 @@
 #include "core/ecs/TimeService.h"
 #include "data/config/GameConfig.h"
 #include "game/enemy/Components.h"
+#include "game/level/InteractionComponents.h"
 #include "game/player/Components.h"
 #include "game/upgrades/PlayerUpgrades.h"
 #include "input/JoystickData.h"
@@ -42,9 +43,11 @@ private:
     Ecs::FilterInject<Ecs::Inc<Components::Player, ViewHub::SceneView>> _players;
     Ecs::FilterInject<Ecs::Inc<Enemy::Components::Enemy, Enemy::Components::SimpleEnemy, ViewHub::SceneView>>
         _enemies;
-    // Tutorial enemies are neither simple nor carriers, yet they are there to be shot.
+    // Tutorial enemies are neither simple nor carriers, yet those standing are there to be shot; one
+    // held on a tutorial ladder is there to be knocked down with it.
     Ecs::FilterInject<
-        Ecs::Inc<Enemy::Components::Enemy, Tutorial::Components::TutorialTag, ViewHub::SceneView>>
+        Ecs::Inc<Enemy::Components::Enemy, Tutorial::Components::TutorialTag, ViewHub::SceneView>,
+        Ecs::Exc<InteractionObject::Components::Climbing>>
         _tutorialEnemies;
 
     glm::vec3 _moveDirection{0.0f};

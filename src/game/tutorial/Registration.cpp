@@ -4,6 +4,7 @@
 
 #include "game/tutorial/TapTutorialHand.h"
 #include "game/tutorial/TutorialHand.h"
+#include "game/tutorial/TutorialLadder.h"
 #include "game/tutorial/TutorialLevelComponent.h"
 
 namespace Modules::RP::Tutorial {
@@ -17,6 +18,10 @@ void RegisterTutorialTypes(Engine::ComponentRegistry& registry) {
         .ObjectRef("_toActivate", &TutorialLevelComponent::_toActivate)
         .ComponentList<ViewHub::ViewElement>("_toSpawn", &TutorialLevelComponent::_toSpawn)
         .ObjectRef("_arrow", &TutorialLevelComponent::_arrow);
+    using ViewComponents::TutorialLadder;
+    registry.Component<TutorialLadder>("TutorialLadder")
+        .ComponentList<ViewHub::ViewElement>("_climbers", &TutorialLadder::_climbers)
+        .Float("_climbHeight", &TutorialLadder::_climbHeight, 0.5f, 0.0f, 1.0f);
     using SceneComponents::TutorialHand;
     registry.Component<TutorialHand>("TutorialHand")
         .Float("_baseTime", &TutorialHand::_baseTime, 1.0f, 0.0f, Max)

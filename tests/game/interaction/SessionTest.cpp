@@ -17,6 +17,7 @@
 #include "game/interaction/BuyBarrelButton.h"
 #include "game/level/InteractionComponents.h"
 #include "game/player/Components.h"
+#include "game/tutorial/Components.h"
 #include "platform/content/TempContentRoot.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
@@ -70,6 +71,7 @@ TEST(LadderSession, TheArcherKnocksOverAClimbedLadderOnLevelTwo) {
                 it = world->IsAlive(entity) && world->Has<Enemy>(entity) ? std::next(it) : onLadder.erase(it);
             }
             for (int entity : climbers) {
+                if (world->Has<Modules::RP::Tutorial::Components::TutorialTag>(entity)) continue; // pays nothing
                 int ladder = 0;
                 if (world->Get<Climbing>(entity).Ladder.Unpack(*world, ladder) && world->Has<Ladder>(ladder))
                     onLadder[entity] = world->Get<Enemy>(entity).Config->CoinsForKill;
@@ -79,9 +81,11 @@ TEST(LadderSession, TheArcherKnocksOverAClimbedLadderOnLevelTwo) {
         70.0);
     const nlohmann::json dump = game.Dump();
     ASSERT_TRUE(won) << dump.dump(2);
-    EXPECT_GE(carried, 1) << "the ladder fell with climbers on it";
+    EXPECT_GE(carried, 1) << "a planted ladder fell with climbers on it";
     EXPECT_TRUE(Has(EventNames(dump), "player_event_6_lvl2InteractedWithTutorialLadder"))
         << dump["analytics"];
+    EXPECT_TRUE(Has(EventNames(dump), "player_event_7_lvl2InteractedWithLadder1"))
+        << "the climbed ladder came after the tutorial's: " << dump["analytics"];
     // Level 2: ten walkers paying 5 and two carriers paying 8; the carried climbers paid nothing.
     EXPECT_EQ(dump["wallets"]["0"].get<int>(), 10 * 5 + 2 * 8 - carriedCoins);
     EXPECT_EQ(dump["counts"].value("Modules::RP::InteractionObject::Components::LadderFallen", 0), 0);

@@ -1,12 +1,15 @@
 // The two tutorial hands: the animation hand shows for its animation's time and only once per object;
-// the tap hand shows once per installation, from the level after `_showAfterLevel` on.
+// the tap hand shows once per installation, from the level after `_showAfterLevel` on. The shipped
+// animation hand shows with its screen.
 #include <gtest/gtest.h>
 
+#include "app/lib/GameHarness.h"
 #include "data/progress/ProgressionInfo.h"
 #include "game/tutorial/TapTutorialHand.h"
 #include "game/tutorial/TutorialHand.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/Log.h"
 #include "platform/store/GlobalStore.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/tween/TweenManager.h"
@@ -114,5 +117,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, TapHand,
                                            TapCase{"HidesAfterThreeSeconds", 2, false, true, true, false},
                                            TapCase{"ShownBefore", 3, true, false, false, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+
+// The shipped level-completed screen points a hand at its "Next level" button when it is first shown
+// in a session, for the hand's animation time.
+TEST(ShippedHand, TheLevelCompletedScreenShowsItsHandWhenFirstShown) {
+    App::GameHarness game;
+    Engine::Log::ScopedCapture log;
+    ASSERT_TRUE(game.Boot());
+    ASSERT_TRUE(game.PlayScript(std::string(RAMPART_SOURCE_DIR) + "/scripts/play/level1.json"));
+    ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("LevelCompletedScreen"); }, 60.0));
+    const auto hands = game.GetRuntime().GetScenes().FindObjectsOfType<TutorialHand>(true);
+    ASSERT_EQ(hands.size(), 1u);
+    const TutorialHand& tutorial = *hands[0];
+    Engine::SceneObject* hand = tutorial._tutorial.Get();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->ActiveInHierarchy());
+    game.Advance(tutorial.ShowTime() - 0.1);
+    EXPECT_TRUE(hand->ActiveInHierarchy());
+    game.Advance(0.2);
+    EXPECT_FALSE(hand->ActiveSelf()) << "gone after its animation time";
+    for (const auto& entry : log.Entries()) ADD_FAILURE() << entry.message;
+}
 
 } // namespace
