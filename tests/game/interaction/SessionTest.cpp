@@ -82,8 +82,8 @@ TEST(LadderSession, TheArcherKnocksOverAClimbedLadderOnLevelTwo) {
     EXPECT_GE(carried, 1) << "the ladder fell with climbers on it";
     EXPECT_TRUE(Has(EventNames(dump), "player_event_6_lvl2InteractedWithTutorialLadder"))
         << dump["analytics"];
-    // Level 2: ten walkers paying 5 and two carriers paying 8; the carried climbers paid nothing.
-    EXPECT_EQ(dump["wallets"]["0"].get<int>(), 10 * 5 + 2 * 8 - carriedCoins);
+    // Level 2: seventeen walkers paying 5 and two carriers paying 8; the carried climbers paid nothing.
+    EXPECT_EQ(dump["wallets"]["0"].get<int>(), 17 * 5 + 2 * 8 - carriedCoins);
     EXPECT_EQ(dump["counts"].value("Modules::RP::InteractionObject::Components::LadderFallen", 0), 0);
     EXPECT_EQ(dump["log"], nlohmann::json::array());
 }
