@@ -46,8 +46,8 @@ TEST(Gameplay, AScriptedThumbWinsTheFirstLevel) {
     EXPECT_GE(mostEnemies, 2) << "the waves brought enemies";
     EXPECT_GE(mostArrows, 1) << "the archer shot";
     EXPECT_EQ(CountOf(dump, EnemyType), 0);
-    EXPECT_EQ(dump["wallets"]["0"], 49)
-        << "three standing tutorial enemies at three coins, then eight enemies of the waves at five";
+    EXPECT_EQ(dump["wallets"]["0"], 69)
+        << "three standing tutorial enemies at three coins, then twelve enemies of the waves at five";
     ASSERT_NE(dump["player"], nullptr);
     EXPECT_GT(dump["player"]["CurrentHP"].get<float>(), 0.0f);
     EXPECT_EQ(dump["log"], nlohmann::json::array());

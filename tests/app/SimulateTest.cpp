@@ -100,6 +100,27 @@ TEST_F(Simulator, ReportsEveryRunAndRepeatsItselfForTheSameSeeds) {
     EXPECT_EQ(ReadText(children.Out / "curve.svg"), curve);
 }
 
+// On a level that the barrel shop comes before, a run enters as a player coming from the level
+// before: through the shop, where the bot buys the barrel it then rolls into the crowd. The level
+// without the shop starts with none.
+TEST_F(Simulator, ARunOfALevelAfterTheShopBuysAndRollsABarrel) {
+    std::string config = ReadText(_root.Root() / "config/game.json");
+    const std::string each = R"("ShowBarrelShopEachLevel": 4)";
+    ASSERT_NE(config.find(each), std::string::npos);
+    config.replace(config.find(each), each.size(), R"("ShowBarrelShopEachLevel": 2)");
+    _root.Write("config/game.json", config);
+    const std::string crowd = LevelWithWaves(_root.Root(), R"([{"EnemyTemplateRef": "templates/enemies/enemy_simple",
+                                                               "SpawnCount": 12, "NextWaveWaitTime": 0}])");
+    _root.Write("templates/levels/fixture_easy.json", crowd);
+    _root.Write("templates/levels/fixture_hard.json", crowd);
+
+    for (int level : {1, 2}) {
+        const App::SimulatedRun run = App::PlayLevel(_root.Root(), level, 1, 7, false, 120.0);
+        ASSERT_TRUE(run.Finished) << "level " << level;
+        EXPECT_EQ(run.Record.BarrelsUsed, level == 2 ? 1 : 0) << "level " << level;
+    }
+}
+
 TEST(SimulatorOptions, RefusesAnEmptyRange) {
     App::SimulateOptions options;
     options.FirstLevel = 3;

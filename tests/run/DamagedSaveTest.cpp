@@ -119,10 +119,11 @@ struct RunResult {
 RunResult PlayARound(const fs::path& dir, const fs::path& scratch, bool asNobody) {
     const fs::path dump = scratch / "dump.json";
     // Level 1's moves, then the first bonus offer taken a few times, so the won round ends and
-    // is saved.
+    // is saved. A save that sends the game to a later level plays that level's longer round: the
+    // run lasts as long as the longest round may (120 s).
     std::vector<std::string> args = {"--headless",
                                      "--seconds",
-                                     "60",
+                                     "120",
                                      "--data-dir",
                                      dir.string(),
                                      "--script",

@@ -42,7 +42,7 @@ struct FieldView {
 };
 
 struct PolicySettings {
-    float StandOff = 2.6f;        // distance kept from an enemy on the wall (its touch kills)
+    float StandOff = 3.6f;        // distance kept from an enemy on the wall: beyond its strike (3.2 m)
     float TouchDistance = 1.3f;   // closer than this to an enemy on the wall is never chosen
     float LadderLatest = 0.3f;    // a ladder is worth the stay only while its highest climber is below this
     int CrowdForBarrel = 3;       // ground enemies near a barrel that make it worth rolling

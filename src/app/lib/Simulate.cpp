@@ -13,6 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/lib/Runtime.h"
+#include "app/lib/StateDump.h"
+#include "data/config/GameConfig.h"
+#include "game/common/Components.h"
+#include "platform/ecs/World.h"
 #include "platform/services/Log.h"
 
 namespace App {
@@ -217,6 +221,19 @@ uint64_t RunSeed(uint64_t base, int level, int run) {
     return base * 1000003ull + static_cast<uint64_t>(level) * 1000ull + static_cast<uint64_t>(run);
 }
 
+// Whether the barrel shop is offered on entering this level (0-based) from the one before.
+static bool ShopBeforeLevel(const std::filesystem::path& contentRoot, int level) {
+    std::ifstream in(contentRoot / "config/game.json");
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object()) return false;
+    Modules::RP::Data::GameConfig config;
+    config.FirstWorldLevels = j.value("FirstWorldLevels", 0);
+    config.NextWorldEachLevel = j.value("NextWorldEachLevel", 1);
+    const int each = j.value("ShowBarrelShopEachLevel", 0);
+    const int wave = config.GetWorldWaveNumber(level);
+    return each > 0 && wave != 1 && wave % each == 0;
+}
+
 SimulatedRun PlayLevel(const std::filesystem::path& contentRoot, int level, int run, uint64_t seed, bool idle,
                        double timeoutSeconds) {
     SimulatedRun result;
@@ -235,6 +252,14 @@ SimulatedRun PlayLevel(const std::filesystem::path& contentRoot, int level, int 
     if (!runtime.Boot()) {
         result.Record.LostTo = "boot";
         return result;
+    }
+    if (ShopBeforeLevel(contentRoot, level - 1)) {
+        // A player who came through the levels before meets the barrel shop here (entering the level
+        // from the last one's result screen asks for it); the run enters the same way, so the shop and
+        // the barrel bought there play their part.
+        for (int i = 0; i < 600 && !IsScreenShown(runtime, "StartScreen"); ++i) runtime.Frame();
+        if (Ecs::World* world = FindGameWorld(runtime))
+            world->Add<Modules::RP::InteractionObject::Components::ShowBarrelShopTag>(world->NewEntity());
     }
     BotSettings settings;
     settings.Moves = !idle;
@@ -297,8 +322,8 @@ std::string FormatReport(const SimulateOptions& options, const std::vector<Simul
     out << "# Balance report\n\n";
     out << "Levels " << options.FirstLevel << "-" << options.LastLevel << ", " << options.Runs
         << " bot runs each (seeds from " << options.Seed << "), " << options.IdleRuns
-        << " run(s) each by a player who never moves; every run is a fresh game started at its level, "
-           "limited to "
+        << " run(s) each by a player who never moves; every run is a fresh game started at its level "
+           "(through the barrel shop where the shop comes before it), limited to "
         << Fixed(options.TimeoutSeconds, 0) << " s of game time.\n\n";
     out << "| level | win % | median s | p90 s | HP left % | coins | reached top | ladders down | barrels "
            "| bonuses | lost: strike / touch | unfinished | still player |\n";

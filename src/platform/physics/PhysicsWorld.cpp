@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1382,8 +1383,31 @@ struct PhysicsWorld::Impl {
         Events.erase(
             std::remove_if(Events.begin(), Events.end(), [](const ContactEvent& e) { return e.Done; }),
             Events.end());
-        CollectTouches();
-        DiffTouches();
+        KeepingRoom([this] {
+            CollectTouches();
+            DiffTouches();
+        });
+    }
+
+    // Runs one step's touch collection. The touch lists keep their storage from step to step; one that
+    // had to grow in the step is then given room for twice its new count, so a crowd that piles up a
+    // little more than ever before (enemies at the wall) finds room without allocating again. (Growing
+    // by the standard rule alone would allocate at nearly every new peak: a range inserted into an
+    // empty list grows it to the exact count.) The lists swap storage among themselves within the
+    // step, so growth is told by storage that was not there before.
+    template <typename Step>
+    void KeepingRoom(Step&& step) {
+        auto lists = std::tie(TouchPoints, TouchPairs, Touches, MergedTouches, TriggerTouches,
+                              LastTriggerTouches, MeasuredTouches, Pairs, NextPairs, Events);
+        std::array<const void*, std::tuple_size_v<decltype(lists)>> before{};
+        std::size_t i = 0;
+        std::apply([&](auto&... list) { ((before[i++] = list.data()), ...); }, lists);
+        step();
+        const auto keep = [&before](auto& list) {
+            if (list.empty() || std::find(before.begin(), before.end(), list.data()) != before.end()) return;
+            list.reserve(2 * list.size());
+        };
+        std::apply([&](auto&... list) { (keep(list), ...); }, lists);
     }
 
     // --- queries ---

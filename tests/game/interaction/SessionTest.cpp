@@ -86,8 +86,8 @@ TEST(LadderSession, TheArcherKnocksOverAClimbedLadderOnLevelTwo) {
         << dump["analytics"];
     EXPECT_TRUE(Has(EventNames(dump), "player_event_7_lvl2InteractedWithLadder1"))
         << "the climbed ladder came after the tutorial's: " << dump["analytics"];
-    // Level 2: ten walkers paying 5 and two carriers paying 8; the carried climbers paid nothing.
-    EXPECT_EQ(dump["wallets"]["0"].get<int>(), 10 * 5 + 2 * 8 - carriedCoins);
+    // Level 2: seventeen walkers paying 5 and two carriers paying 8; the carried climbers paid nothing.
+    EXPECT_EQ(dump["wallets"]["0"].get<int>(), 17 * 5 + 2 * 8 - carriedCoins);
     EXPECT_EQ(dump["counts"].value("Modules::RP::InteractionObject::Components::LadderFallen", 0), 0);
     EXPECT_EQ(dump["log"], nlohmann::json::array());
 }

@@ -53,4 +53,42 @@ TEST(Triggers, SwitchingOffATriggerWithManyTouchesEndsThemInOrderWithoutAllocati
     EXPECT_EQ(w.Physics.GetTouchingPairCount(), 0);
 }
 
+// Bodies that keep moving inside a trigger are measured afresh every step. Once a crowd of them has
+// been inside, a crowd a little larger than any before must find room in the kept lists: a pile-up
+// that grows by a few touches now and then does not allocate in a steady frame.
+TEST(Triggers, ACrowdOfMovingBodiesSlightlyLargerThanBeforeTouchesWithoutAllocating) {
+    constexpr int kBodies = 40;
+    constexpr int kFirst = 30;
+    PhysicsTest::World w;
+    std::vector<Engine::Transform*> bodies;
+    for (int i = 0; i < kBodies; ++i) {
+        auto& sphere = w.Sphere("Body" + std::to_string(i), {100.0f + static_cast<float>(i), 0.0f, 0.0f}, 0.1f);
+        auto& body = sphere.GetSceneObject().AddComponent<Engine::Rigidbody>();
+        body.IsKinematic = true;
+        body.UseGravity = false;
+        bodies.push_back(&sphere.GetSceneObject().GetTransform());
+    }
+    w.Box("Gate", {0.0f, 0.0f, 0.0f}, glm::vec3(4.0f), true);
+    int step = 0;
+    // The first `inside` bodies stand in the gate, each shifting a little every step so none sleeps.
+    const auto play = [&](int inside, int frames) {
+        for (int f = 0; f < frames; ++f, ++step) {
+            const float wobble = 0.05f * static_cast<float>(step % 2);
+            for (int i = 0; i < kBodies; ++i) {
+                const float x = i < inside ? -1.9f + 0.09f * static_cast<float>(i) + wobble
+                                           : 100.0f + static_cast<float>(i);
+                bodies[static_cast<std::size_t>(i)]->SetPosition({x, wobble, 0.0f});
+            }
+            w.Tick();
+        }
+    };
+    play(kFirst, 10);
+    ASSERT_EQ(w.Physics.GetTouchingPairCount(), kFirst);
+
+    TestAllocations::Scope count;
+    play(kFirst + 4, 4);
+    EXPECT_EQ(count.Stop(), 0);
+    EXPECT_EQ(w.Physics.GetTouchingPairCount(), kFirst + 4);
+}
+
 } // namespace
