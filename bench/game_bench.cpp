@@ -133,6 +133,7 @@ BENCHMARK(BM_Level1Simulation)->Unit(benchmark::kMillisecond)->Iterations(3);
 class Crowd {
 public:
     static constexpr int kLadderCarriers = 10;
+    static constexpr int kMaxWave = 500; // the most enemies content may put in one wave
 
     explicit Crowd(int enemies) : _root(std::filesystem::temp_directory_path() /
                                         ("rampart-bench-crowd-" + std::to_string(enemies))) {
@@ -144,15 +145,31 @@ public:
         Replace("config/game.json", R"("PlayerHP": 100)", R"("PlayerHP": 1000000000)");
         Replace("config/game.json", R"({"Type": "Simple", "HP": 50,)", R"({"Type": "Simple", "HP": 1000000000,)");
         Replace("config/game.json", R"({"Type": "Ladder", "HP": 60,)", R"({"Type": "Ladder", "HP": 1000000000,)");
+        // The archer keeps its trigger but no longer dies of an enemy's touch, and never knocks a
+        // ladder over (a falling ladder takes its climbers and crushes the enemies under it).
+        Replace("config/game.json", R"("LadderStayToActivate": 1.8)", R"("LadderStayToActivate": 1000000000)");
+        Replace("templates/player/archer.json", R"("_components": [{"object": ".", "type": "DieOnEnemyTrigger"}],)",
+                R"("_components": [],)");
+        Replace("templates/player/archer.json", ",\n    {\"type\": \"DieOnEnemyTrigger\"}", "");
+        // Level 1's tutorial holds the waves back until its own enemies are shot; the crowd has none.
+        Replace("templates/levels/level_1.json",
+                R"("_components": [
+        {
+          "object": ".",
+          "type": "TutorialLevelComponent"
+        }
+      ],)",
+                R"("_components": [],)");
         const std::string level = Read("templates/levels/level_1.json");
         const std::regex waves(R"re("Waves": \[[^\]]*\])re");
         const int carriers = std::min(enemies, kLadderCarriers);
-        Write("templates/levels/level_1.json",
-              std::regex_replace(level, waves,
-                                 R"("Waves": [{"EnemyTemplateRef": "templates/enemies/enemy_ladder", "SpawnCount": )" +
-                                     std::to_string(carriers) +
-                                     R"(}, {"EnemyTemplateRef": "templates/enemies/enemy_simple", "SpawnCount": )" +
-                                     std::to_string(enemies - carriers) + "}]"));
+        // A wave holds at most kMaxWave enemies: the rest follow in further waves at once.
+        std::string list = R"("Waves": [{"EnemyTemplateRef": "templates/enemies/enemy_ladder", "SpawnCount": )" +
+                           std::to_string(carriers) + R"(, "NextWaveWaitTime": 0})";
+        for (int left = enemies - carriers; left > 0; left -= kMaxWave)
+            list += R"(, {"EnemyTemplateRef": "templates/enemies/enemy_simple", "SpawnCount": )" +
+                    std::to_string(std::min(left, kMaxWave)) + R"(, "NextWaveWaitTime": 0})";
+        Write("templates/levels/level_1.json", std::regex_replace(level, waves, list + "]"));
     }
     ~Crowd() {
         std::error_code ec;
