@@ -252,6 +252,16 @@ void PrintProfile(App::GameHarness& game, double frames) {
     }
 }
 
+// Seconds so far of each loop hook, scene pass and ECS system (profiling on).
+std::vector<std::pair<std::string, double>> ProfileRows(App::GameHarness& game) {
+    std::vector<std::pair<std::string, double>> rows = game.GetRuntime().GetLoop().GetProfile();
+    for (auto* startup : game.GetRuntime().GetScenes().FindObjectsOfType<Modules::Root::ECS::EcsStartup>()) {
+        if (startup->GetSystems()) startup->GetSystems()->CollectProfile(rows, "update");
+        if (startup->GetFixedUpdateSystems()) startup->GetFixedUpdateSystems()->CollectProfile(rows, "fixed");
+    }
+    return rows;
+}
+
 // This thread's CPU seconds: per-frame figures that a busy, shared machine's preemptions leave alone.
 double ThreadCpuSeconds() {
     timespec now{};
@@ -301,6 +311,16 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
             TestAllocations::Tracing = false;
         }
     }
+    // RAMPART_BENCH_SPIKES=<microseconds> prints where each measured frame slower than that went.
+    const char* spikeEnv = std::getenv("RAMPART_BENCH_SPIKES");
+    const bool spikes = spikeEnv != nullptr;
+    const double spikeSeconds = spikes ? std::atof(spikeEnv) * 1e-6 : 0.0;
+    std::vector<std::pair<std::string, double>> spikeRows;
+    if (spikes) {
+        Ecs::Systems::SetProfiling(true);
+        game.GetRuntime().GetLoop().SetProfiling(true);
+        spikeRows = ProfileRows(game);
+    }
     namespace E = Modules::RP::Enemy::Components;
     const int crowdBefore = world->GetPool<E::Enemy>().Count();
     std::int64_t allocations = 0;
@@ -318,6 +338,21 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
         const double cpuStart = ThreadCpuSeconds();
         game.GetRuntime().Frame();
         const double cpu = ThreadCpuSeconds() - cpuStart;
+        if (spikes) { // where a frame far slower than usual went
+            std::vector<std::pair<std::string, double>> after = ProfileRows(game);
+            if (cpu > spikeSeconds) {
+                std::vector<std::pair<double, std::string>> grew;
+                for (const auto& [name, seconds] : after)
+                    for (const auto& [was, before] : spikeRows)
+                        if (was == name && seconds - before > 50e-6) grew.emplace_back(seconds - before, name);
+                std::sort(grew.rbegin(), grew.rend());
+                std::fprintf(stderr, "slow frame %.0f us:", cpu * 1e6);
+                for (std::size_t i = 0; i < grew.size() && i < 6; ++i)
+                    std::fprintf(stderr, "  %s %.0f", grew[i].second.c_str(), grew[i].first * 1e6);
+                std::fprintf(stderr, "\n");
+            }
+            spikeRows = std::move(after);
+        }
         frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocations += TestAllocations::Count.load(std::memory_order_relaxed) - before;
         if (frameTimes.size() < frameTimes.capacity()) frameTimes.push_back(static_cast<float>(cpu * 1e6));
