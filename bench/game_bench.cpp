@@ -133,6 +133,7 @@ BENCHMARK(BM_Level1Simulation)->Unit(benchmark::kMillisecond)->Iterations(3);
 class Crowd {
 public:
     static constexpr int kLadderCarriers = 10;
+    static constexpr int kMaxWave = 500; // the most enemies content may put in one wave
 
     explicit Crowd(int enemies) : _root(std::filesystem::temp_directory_path() /
                                         ("rampart-bench-crowd-" + std::to_string(enemies))) {
@@ -144,15 +145,31 @@ public:
         Replace("config/game.json", R"("PlayerHP": 100)", R"("PlayerHP": 1000000000)");
         Replace("config/game.json", R"({"Type": "Simple", "HP": 50,)", R"({"Type": "Simple", "HP": 1000000000,)");
         Replace("config/game.json", R"({"Type": "Ladder", "HP": 60,)", R"({"Type": "Ladder", "HP": 1000000000,)");
+        // The archer keeps its trigger but no longer dies of an enemy's touch, and never knocks a
+        // ladder over (a falling ladder takes its climbers and crushes the enemies under it).
+        Replace("config/game.json", R"("LadderStayToActivate": 1.8)", R"("LadderStayToActivate": 1000000000)");
+        Replace("templates/player/archer.json", R"("_components": [{"object": ".", "type": "DieOnEnemyTrigger"}],)",
+                R"("_components": [],)");
+        Replace("templates/player/archer.json", ",\n    {\"type\": \"DieOnEnemyTrigger\"}", "");
+        // Level 1's tutorial holds the waves back until its own enemies are shot; the crowd has none.
+        Replace("templates/levels/level_1.json",
+                R"("_components": [
+        {
+          "object": ".",
+          "type": "TutorialLevelComponent"
+        }
+      ],)",
+                R"("_components": [],)");
         const std::string level = Read("templates/levels/level_1.json");
         const std::regex waves(R"re("Waves": \[[^\]]*\])re");
         const int carriers = std::min(enemies, kLadderCarriers);
-        Write("templates/levels/level_1.json",
-              std::regex_replace(level, waves,
-                                 R"("Waves": [{"EnemyTemplateRef": "templates/enemies/enemy_ladder", "SpawnCount": )" +
-                                     std::to_string(carriers) +
-                                     R"(}, {"EnemyTemplateRef": "templates/enemies/enemy_simple", "SpawnCount": )" +
-                                     std::to_string(enemies - carriers) + "}]"));
+        // A wave holds at most kMaxWave enemies: the rest follow in further waves at once.
+        std::string list = R"("Waves": [{"EnemyTemplateRef": "templates/enemies/enemy_ladder", "SpawnCount": )" +
+                           std::to_string(carriers) + R"(, "NextWaveWaitTime": 0})";
+        for (int left = enemies - carriers; left > 0; left -= kMaxWave)
+            list += R"(, {"EnemyTemplateRef": "templates/enemies/enemy_simple", "SpawnCount": )" +
+                    std::to_string(std::min(left, kMaxWave)) + R"(, "NextWaveWaitTime": 0})";
+        Write("templates/levels/level_1.json", std::regex_replace(level, waves, list + "]"));
     }
     ~Crowd() {
         std::error_code ec;
@@ -235,6 +252,16 @@ void PrintProfile(App::GameHarness& game, double frames) {
     }
 }
 
+// Seconds so far of each loop hook, scene pass and ECS system (profiling on).
+std::vector<std::pair<std::string, double>> ProfileRows(App::GameHarness& game) {
+    std::vector<std::pair<std::string, double>> rows = game.GetRuntime().GetLoop().GetProfile();
+    for (auto* startup : game.GetRuntime().GetScenes().FindObjectsOfType<Modules::Root::ECS::EcsStartup>()) {
+        if (startup->GetSystems()) startup->GetSystems()->CollectProfile(rows, "update");
+        if (startup->GetFixedUpdateSystems()) startup->GetFixedUpdateSystems()->CollectProfile(rows, "fixed");
+    }
+    return rows;
+}
+
 // This thread's CPU seconds: per-frame figures that a busy, shared machine's preemptions leave alone.
 double ThreadCpuSeconds() {
     timespec now{};
@@ -284,6 +311,16 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
             TestAllocations::Tracing = false;
         }
     }
+    // RAMPART_BENCH_SPIKES=<microseconds> prints where each measured frame slower than that went.
+    const char* spikeEnv = std::getenv("RAMPART_BENCH_SPIKES");
+    const bool spikes = spikeEnv != nullptr;
+    const double spikeSeconds = spikes ? std::atof(spikeEnv) * 1e-6 : 0.0;
+    std::vector<std::pair<std::string, double>> spikeRows;
+    if (spikes) {
+        Ecs::Systems::SetProfiling(true);
+        game.GetRuntime().GetLoop().SetProfiling(true);
+        spikeRows = ProfileRows(game);
+    }
     namespace E = Modules::RP::Enemy::Components;
     const int crowdBefore = world->GetPool<E::Enemy>().Count();
     std::int64_t allocations = 0;
@@ -301,6 +338,21 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
         const double cpuStart = ThreadCpuSeconds();
         game.GetRuntime().Frame();
         const double cpu = ThreadCpuSeconds() - cpuStart;
+        if (spikes) { // where a frame far slower than usual went
+            std::vector<std::pair<std::string, double>> after = ProfileRows(game);
+            if (cpu > spikeSeconds) {
+                std::vector<std::pair<double, std::string>> grew;
+                for (const auto& [name, seconds] : after)
+                    for (const auto& [was, before] : spikeRows)
+                        if (was == name && seconds - before > 50e-6) grew.emplace_back(seconds - before, name);
+                std::sort(grew.rbegin(), grew.rend());
+                std::fprintf(stderr, "slow frame %.0f us:", cpu * 1e6);
+                for (std::size_t i = 0; i < grew.size() && i < 6; ++i)
+                    std::fprintf(stderr, "  %s %.0f", grew[i].second.c_str(), grew[i].first * 1e6);
+                std::fprintf(stderr, "\n");
+            }
+            spikeRows = std::move(after);
+        }
         frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocations += TestAllocations::Count.load(std::memory_order_relaxed) - before;
         if (frameTimes.size() < frameTimes.capacity()) frameTimes.push_back(static_cast<float>(cpu * 1e6));

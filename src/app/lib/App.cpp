@@ -252,6 +252,7 @@ int RunHeadless(const CommandLine& cl, const char* argv0) {
     for (int i = 0; i < runtime.GetScenes().GetSceneCount(); ++i)
         scenes += (i ? ", " : "") + runtime.GetScenes().GetSceneAt(i).GetName();
     std::printf("rampart: %d headless frames; scenes: %s\n", frames, scenes.c_str());
+    runtime.LeaveContentToExit();
     return status;
 }
 

@@ -38,6 +38,13 @@ Runtime::~Runtime() {
     Engine::SetPrefs(nullptr);
 }
 
+void Runtime::LeaveContentToExit() {
+    // Still reachable from here, so leak checkers do not count it.
+    using Kept = std::vector<std::unique_ptr<Engine::ContentDatabase>>;
+    static Kept* const left = new Kept();
+    left->push_back(std::move(_content));
+}
+
 void Runtime::UnloadEverything() {
     while (_scenes.GetSceneCount() > 0) _scenes.UnloadSceneNow(_scenes.GetSceneAt(0));
     std::vector<Engine::SceneObject*> persistent = _scenes.GetPersistentScene().GetRootObjects();

@@ -54,6 +54,10 @@ public:
     }
     // Makes everything saved so far durable.
     void Flush();
+    // For a process about to exit: the parsed content is not freed piece by piece when the runtime
+    // goes (thousands of small blocks, milliseconds of a short run); the system reclaims it. Nothing
+    // is written at its destruction.
+    void LeaveContentToExit();
 
     Engine::SceneManager& GetScenes() { return _scenes; }
     Engine::Loop& GetLoop() { return _loop; }

@@ -144,16 +144,20 @@ std::optional<InputScript> InputScript::Load(const std::string& path, ContentErr
         errors.Add(path, "", "cannot open the input script");
         return std::nullopt;
     }
-    // Never more than the limit and one byte: enough to tell that a stream (a device, a pipe) is
-    // too long without reading it all.
+    // Read in chunks, never more than the limit and one chunk: enough to tell that a stream (a
+    // device, a pipe) is too long without reading it all, and a short script does not pay for a
+    // buffer of the limit's size.
     const std::size_t limit = ParseLimits{}.MaxBytes;
-    std::string text(limit + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    std::string text;
+    char chunk[16 * 1024];
+    while (in && text.size() <= limit) {
+        in.read(chunk, sizeof chunk);
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         errors.Add(path, "", "cannot read the input script");
         return std::nullopt;
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > limit) {
         errors.Add(path, "",
                    "the input script is longer than the limit of " + std::to_string(limit) + " bytes");

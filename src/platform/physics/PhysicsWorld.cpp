@@ -1262,13 +1262,22 @@ struct PhysicsWorld::Impl {
     }
 
     // Objects that hear about a collider's contacts: its own, and its rigid body's if that is another.
-    // Handles are taken first (a callback may destroy or deactivate anything); the usual handful of
-    // components fits a buffer on the stack, so a delivery does not allocate. Deliveries may nest.
-    static void ForEachListener(Collider& collider, const std::function<void(Component&)>& call,
-                                const Ref<Collider>& other) {
+    // Handles are taken first (a callback may destroy or deactivate anything), only of components
+    // whose type may handle the callback; the usual handful fits a buffer on the stack, so a delivery
+    // does not allocate. Deliveries may nest.
+    void ForEachListener(Collider& collider, Component::ContactCallback kind,
+                         const std::function<void(Component&)>& call, const Ref<Collider>& other) const {
         std::array<ObjectHandle, 2> objects{ObjectHandle(&collider.GetSceneObject()), ObjectHandle()};
         std::size_t objectCount = 1;
-        if (Rigidbody* body = collider.GetAttachedRigidbody()) {
+        // A collider in the simulation knows its body (remembered until its parents change); a
+        // leaving one looks it up.
+        Rigidbody* body = nullptr;
+        if (collider._entry && !collider._entry->Dormant) {
+            if (RigidbodyEntry* attached = AttachedOf(*collider._entry)) body = attached->Component;
+        } else {
+            body = collider.GetAttachedRigidbody();
+        }
+        if (body) {
             if (&body->GetSceneObject() != &collider.GetSceneObject())
                 objects[objectCount++] = ObjectHandle(&body->GetSceneObject());
         }
@@ -1277,15 +1286,22 @@ struct PhysicsWorld::Impl {
             const ObjectHandle& handle = objects[o];
             SceneObject* object = handle.Get();
             if (!object || !object->ActiveInHierarchy()) continue;
-            const std::size_t count = static_cast<std::size_t>(object->GetComponentCount());
+            const int all = object->GetComponentCount();
             std::array<Ref<Component>, InlineComponents> inlineRefs;
-            std::vector<Ref<Component>> spilled; // only for objects with more components than fit
-            Ref<Component>* refs = inlineRefs.data();
-            if (count > InlineComponents) {
-                spilled.resize(count);
-                refs = spilled.data();
+            std::vector<Ref<Component>> spilled; // only for objects with more listeners than fit
+            std::size_t count = 0;
+            for (int i = 0; i < all; ++i) {
+                Component& component = object->GetComponentAt(i);
+                if (!component.MayHandle(kind)) continue;
+                if (count < InlineComponents && spilled.empty()) {
+                    inlineRefs[count] = &component;
+                } else {
+                    if (spilled.empty()) spilled.assign(inlineRefs.begin(), inlineRefs.begin() + count);
+                    spilled.emplace_back(&component);
+                }
+                ++count;
             }
-            for (std::size_t i = 0; i < count; ++i) refs[i] = &object->GetComponentAt(static_cast<int>(i));
+            Ref<Component>* refs = spilled.empty() ? inlineRefs.data() : spilled.data();
             for (std::size_t i = 0; i < count; ++i) {
                 Component* component = refs[i].Get();
                 if (!component) continue;
@@ -1296,11 +1312,11 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static void DeliverTrigger(Collider& self, Collider& other, bool enter) {
+    void DeliverTrigger(Collider& self, Collider& other, bool enter) const {
         const Ref<Collider> otherRef(other);
         ForEachListener(
-            self, [&other, enter](Component& c) { enter ? c.OnTriggerEnter(other) : c.OnTriggerExit(other); },
-            otherRef);
+            self, enter ? Component::ContactCallback::TriggerEnter : Component::ContactCallback::TriggerExit,
+            [&other, enter](Component& c) { enter ? c.OnTriggerEnter(other) : c.OnTriggerExit(other); }, otherRef);
     }
 
     static Collision MakeCollision(Collider& other, const std::vector<ContactPoint>& points, bool flip,
@@ -1345,12 +1361,14 @@ struct PhysicsWorld::Impl {
                 const Collision forA =
                     MakeCollision(*b, event.Points, false, event.VelocityB - event.VelocityA);
                 ForEachListener(
-                    *a, [&forA](Component& c) { c.OnCollisionEnter(forA); }, event.B);
+                    *a, Component::ContactCallback::CollisionEnter,
+                    [&forA](Component& c) { c.OnCollisionEnter(forA); }, event.B);
                 if (!event.A.IsAlive() || !event.B.IsAlive()) break;
                 const Collision forB =
                     MakeCollision(*a, event.Points, true, event.VelocityA - event.VelocityB);
                 ForEachListener(
-                    *b, [&forB](Component& c) { c.OnCollisionEnter(forB); }, event.A);
+                    *b, Component::ContactCallback::CollisionEnter,
+                    [&forB](Component& c) { c.OnCollisionEnter(forB); }, event.A);
                 break;
             }
             }

@@ -105,10 +105,16 @@ public:
     std::string GetTypeName() const;
 
     // Physics and particle callbacks, delivered by those modules to every component of the object.
-    virtual void OnTriggerEnter(Collider& other) { (void)other; }
-    virtual void OnTriggerExit(Collider& other) { (void)other; }
-    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    // The base versions do nothing but note that the type has none, so physics stops calling them.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; _emptyContacts |= kEmptyTriggerEnter; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; _emptyContacts |= kEmptyTriggerExit; }
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; _emptyContacts |= kEmptyCollisionEnter; }
     virtual void OnParticleSystemStopped() {}
+
+    // The contact callbacks physics delivers.
+    enum class ContactCallback : uint8_t { TriggerEnter = 1, TriggerExit = 2, CollisionEnter = 4 };
+    // False once the callback was found to be the empty base one (a delivery to it does nothing).
+    bool MayHandle(ContactCallback callback) const { return (_emptyContacts & static_cast<uint8_t>(callback)) == 0; }
 
 protected:
     virtual void Awake() {}
@@ -146,6 +152,8 @@ private:
     // Per-frame callbacks found to be the empty base ones (overrides never call those).
     static constexpr uint8_t kEmptyUpdate = 1, kEmptyFixedUpdate = 2, kEmptyLateUpdate = 4;
     uint8_t _emptyPhases = 0;
+    static constexpr uint8_t kEmptyTriggerEnter = 1, kEmptyTriggerExit = 2, kEmptyCollisionEnter = 4;
+    uint8_t _emptyContacts = 0; // contact callbacks found to be the empty base ones
 };
 
 } // namespace Engine

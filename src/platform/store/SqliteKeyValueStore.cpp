@@ -2,6 +2,7 @@
 
 #include "platform/services/Log.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/store/WalReserveVfs.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -428,7 +429,9 @@ struct SqliteKeyValueStore::Database {
         if (size == 0) return Damaged("empty file");
 
         auto db = std::make_unique<Database>();
-        const int rc = sqlite3_open_v2(path.c_str(), &db->Db, SQLITE_OPEN_READWRITE, nullptr);
+        // Its journal grows ahead of the commits, so that each commit's sync rewrites blocks already
+        // there (WalReserveVfs.h).
+        const int rc = sqlite3_open_v2(path.c_str(), &db->Db, SQLITE_OPEN_READWRITE, WalReserveVfsName());
         if (rc != SQLITE_OK) return FromSqlite(db->Db, rc, "cannot open it");
         sqlite3_extended_result_codes(db->Db, 1);
         // Until the file is known to be good, closing must not write to it (no checkpoint), and

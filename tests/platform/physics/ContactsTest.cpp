@@ -287,3 +287,56 @@ TEST(Collisions, ContactCallbackMayDestroyTheOtherPartyAtOnce) {
 }
 
 } // namespace
+
+// Components hear only the contact callbacks their type has; one that has none, or only the other,
+// is skipped without stopping the rest. A collider moved under another rigid body's object is heard
+// on that object from its next touch on.
+TEST(Triggers, EachCallbackReachesTheComponentsThatHaveItAndTheCurrentBodysObject) {
+    struct EnterOnly : Engine::Component {
+        explicit EnterOnly(Strings& log) : Log(log) {}
+        void OnTriggerEnter(Engine::Collider& other) override { Log.push_back("enter:" + other.GetSceneObject().GetName()); }
+        Strings& Log;
+    };
+    struct ExitOnly : Engine::Component {
+        explicit ExitOnly(Strings& log) : Log(log) {}
+        void OnTriggerExit(Engine::Collider& other) override { Log.push_back("exit:" + other.GetSceneObject().GetName()); }
+        Strings& Log;
+    };
+    struct Silent : Engine::Component {};
+
+    World w;
+    w.Box("Zone", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), true);
+    auto& first = w.Make("First", {5.0f, 0.0f, 0.0f});
+    first.AddComponent<Rigidbody>().IsKinematic = true;
+    auto& second = w.Make("Second", {5.0f, 0.0f, 0.0f});
+    second.AddComponent<Rigidbody>().IsKinematic = true;
+    auto& probe = w.Make("Probe", {5.0f, 0.0f, 0.0f}, &first);
+    probe.AddComponent<Engine::SphereCollider>().Radius = 0.3f;
+    probe.AddComponent<Silent>();
+    probe.AddComponent<ExitOnly>(w.Log);
+    probe.AddComponent<EnterOnly>(w.Log);
+    w.Listen(first);
+    w.Listen(second);
+
+    const auto passThroughZone = [&](Engine::SceneObject& body) {
+        body.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+        w.Tick();
+        const Strings in = w.Take();
+        body.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+        w.Tick();
+        const Strings out = w.Take();
+        return std::make_pair(in, out);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto [in, out] = passThroughZone(first);
+        EXPECT_EQ(in, (Strings{"enter:Zone", "First:Enter:Zone"}));
+        EXPECT_EQ(out, (Strings{"exit:Zone", "First:Exit:Zone"}));
+    }
+    probe.GetTransform().SetParent(&second.GetTransform(), true);
+    w.Tick();
+    EXPECT_TRUE(w.Take().empty());
+    const auto [in, out] = passThroughZone(second);
+    EXPECT_EQ(in, (Strings{"enter:Zone", "Second:Enter:Zone"}));
+    EXPECT_EQ(out, (Strings{"exit:Zone", "Second:Exit:Zone"}));
+}

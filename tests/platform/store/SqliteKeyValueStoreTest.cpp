@@ -14,6 +14,7 @@
 
 #include "platform/services/Log.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "platform/store/WalReserveVfs.h"
 #include "platform/store/StoreTestSupport.h"
 
 namespace {
@@ -133,6 +134,36 @@ TEST(SqliteKeyValueStore, KillAfterSaveKeepsSavedValuesAndDropsAllLaterWrites) {
     SqliteKeyValueStore store(dir.Path());
     const std::vector<Engine::StoredEntry> saved = {{"a", 1}, {"b", std::string("kept")}};
     EXPECT_EQ(store.Entries(), saved);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+// The journal grows ahead in steps of zeros, so commits rewrite blocks already there instead of
+// lengthening the file; after a kill, everything saved before it is read back through that tail.
+TEST(SqliteKeyValueStore, JournalGrowsInStepsAndAKillKeepsEverySaveBeforeIt) {
+    TempDirectory dir;
+    const fs::path wal = dir.Path() / "save.db-wal";
+    constexpr int Saves = 40;
+    const int status = RunInChild([&] {
+        SqliteKeyValueStore store(dir.Path());
+        std::uintmax_t firstSize = 0;
+        for (int i = 0; i < Saves; ++i) {
+            store.SetInt("count", i + 1);
+            store.SetString("key" + std::to_string(i), std::string(100, 'x'));
+            if (!store.Save()) return 2;
+            const std::uintmax_t size = fs::file_size(wal);
+            if (size % static_cast<std::uintmax_t>(Engine::WalReserveStep) != 0) return 4;
+            if (i == 0) firstSize = size;
+            else if (size != firstSize) return 5; // 40 small commits fit the first step
+        }
+        store.SetInt("count", -1); // never saved
+        raise(SIGKILL);
+        return 3;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ScopedCapture log;
+    SqliteKeyValueStore store(dir.Path());
+    EXPECT_EQ(store.GetInt("count"), Saves);
+    EXPECT_EQ(store.Entries().size(), static_cast<std::size_t>(Saves + 1));
     EXPECT_TRUE(log.Entries().empty());
 }
 
