@@ -450,9 +450,10 @@ void DrawList::EmitQuad(const UiSpace& space, glm::vec2 min, glm::vec2 max, glm:
         if (upright && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= _targetSize.x && hi.y >= _targetSize.y)
             _coverQuad = quad;
     }
-    if (batches.empty() || batches.back().Texture != texture ||
+    const bool shaped = params.x > 0.5f || params.y < 1.0f;
+    if (batches.empty() || batches.back().Texture != texture || batches.back().Shaped != shaped ||
         batches.back().FirstQuad + batches.back().QuadCount != quad) {
-        batches.push_back({texture, quad, 0});
+        batches.push_back({texture, quad, 0, shaped});
     }
     ++batches.back().QuadCount;
     const glm::vec2 uvs[4] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};

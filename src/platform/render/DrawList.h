@@ -90,11 +90,13 @@ struct UiVertex {
     glm::vec4 Params{0.0f, 1.0f, 0.0f, 0.0f}; // x: shape (0 rect, 1 disc); y: radial fill (1: whole)
 };
 
-// A run of UI quads drawn with one texture (0: the plain white texture).
+// A run of UI quads drawn with one texture (0: none, plain colour) and one kind of shading: Shaped
+// quads (discs, radial fills) need the costlier shape program; plain rects and text do not.
 struct UiBatch {
     unsigned Texture = 0;
     int FirstQuad = 0;
     int QuadCount = 0;
+    bool Shaped = false;
 };
 
 class DrawList {

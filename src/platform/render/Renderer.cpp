@@ -23,6 +23,12 @@
 namespace Engine {
 namespace {
 
+// The mesh programs. Software GL (the usual case on desktops without a GPU driver, and in CI) spends
+// nearly all of a frame shading fragments, so as much as can be is worked out per vertex: the light
+// (diffuse is linear enough over these low-poly faces that per-vertex lighting looks the same) and the
+// colour. Two variants are built: PATTERN 0 for plain surfaces (figures, props) and PATTERN 1 for the
+// surfaces that carry a baked pattern (ground, walls), so that plain ones never pay for the texture
+// fetch. SHADOWS 1 adds the shadow-map lookup.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -36,47 +42,83 @@ layout(location = 8) in vec4 iNormal2;
 layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vWorld;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#if SHADOWS
+out vec3 vAmbient;   // the colour under ambient light
+out vec3 vSun;       // the colour under the full sun
+out vec2 vDiffuse;   // how much sun the front and the back face get
 out vec4 vShadow;
-out float vPattern;
+#else
+out vec3 vFront;     // the lit colour seen from the front
+out vec3 vBack;      // and from behind (open meshes)
+#endif
+out float vAlpha;
+#if PATTERN
+out vec3 vWorld;
+out vec3 vNormal;
+flat out float vPattern;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
-    vColor = iColor;
-    vWorld = world.xyz;
+    vec3 n = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    float d = dot(normalize(n), uToLight);
+#if SHADOWS
+    vAmbient = iColor.rgb * uAmbient;
+    vSun = iColor.rgb * uLightColor;
+    vDiffuse = vec2(max(d, 0.0), max(-d, 0.0));
     vShadow = uLightViewProjection * world;
+#else
+    vFront = iColor.rgb * (uAmbient + uLightColor * max(d, 0.0));
+    vBack = iColor.rgb * (uAmbient + uLightColor * max(-d, 0.0));
+#endif
+    vAlpha = iColor.a;
+#if PATTERN
+    vWorld = world.xyz;
+    vNormal = n;
     vPattern = iNormal0.w;
+#endif
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vWorld;
+#if SHADOWS
+in vec3 vAmbient;
+in vec3 vSun;
+in vec2 vDiffuse;
 in vec4 vShadow;
-in float vPattern;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+#else
+in vec3 vFront;
+in vec3 vBack;
+#endif
+in float vAlpha;
+#if PATTERN
+in vec3 vWorld;
+in vec3 vNormal;
+flat in float vPattern;
 uniform sampler2D uPattern;
+#endif
 out vec4 oColor;
+#if PATTERN
 // The surface pattern from the baked pattern texture: mottled patches (red, positive strength, tiled
 // every 12 m) or stone blocks with joints (green, negative strength, 8 blocks of 1.2 m by 16 courses
-// of 0.5 m a tile). One fetch either way: software GL runs both sides of a branch.
-float Pattern(vec3 n) {
-    vec2 plane = abs(n.y) > 0.5 ? vWorld.xz : vec2(abs(n.x) > abs(n.z) ? vWorld.z : vWorld.x, vWorld.y);
+// of 0.5 m a tile), laid on the world plane the surface faces most. The normal need not be unit
+// length: only its components' sizes are compared.
+float Pattern() {
+    vec3 m = vNormal * vNormal;
+    vec2 plane = m.y > 0.25 * (m.x + m.y + m.z) ? vWorld.xz : vec2(m.x > m.z ? vWorld.z : vWorld.x, vWorld.y);
     vec2 uv = vPattern > 0.0 ? plane * (1.0 / 12.0) : plane / vec2(9.6, 8.0);
     vec2 t = texture(uPattern, uv).rg;
     return vPattern > 0.0 ? 1.0 + vPattern * (t.r - 0.5) * 0.6 : mix(1.0, t.g * 1.25, -vPattern);
 }
-float Lit() {
+#endif
 #if SHADOWS
+float Lit() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float sum = 0.0;
@@ -84,19 +126,21 @@ float Lit() {
         for (int y = -1; y <= 1; y += 2)
             sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - 0.0015));
     return sum * 0.25;
-#else
-    return 1.0;
-#endif
 }
-void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n; // open meshes seen from behind
-    float diffuse = max(dot(n, uToLight), 0.0);
-#if SHADOWS
-    if (diffuse > 0.0) diffuse *= Lit();
 #endif
-    float shade = vPattern != 0.0 ? Pattern(n) : 1.0;
-    oColor = vec4(vColor.rgb * shade * (uAmbient + uLightColor * diffuse), vColor.a);
+void main() {
+    // Open meshes seen from behind take the light of their back side.
+#if SHADOWS
+    float diffuse = gl_FrontFacing ? vDiffuse.x : vDiffuse.y;
+    if (diffuse > 0.0) diffuse *= Lit();
+    vec3 color = vAmbient + vSun * diffuse;
+#else
+    vec3 color = gl_FrontFacing ? vFront : vBack;
+#endif
+#if PATTERN
+    color *= Pattern();
+#endif
+    oColor = vec4(color, vAlpha);
 }
 )";
 
@@ -182,14 +226,34 @@ void main() {
 }
 )";
 
-const char* kUiFragment = R"(#version 330 core
+// UI quads come in three programs, so that the common ones shade cheaply: plain rects (colour only),
+// text (the glyph texture's alpha times the colour) and shaped quads (discs, radial fills). Blending
+// keeps what is under a transparent fragment, so none of them needs to discard.
+const char* kUiPlainFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vColor;
+}
+)";
+
+const char* kUiTextFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vParams;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
-    vec4 c = texture(uTexture, vUv) * vColor;
+    oColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+const char* kUiShapeFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+out vec4 oColor;
+void main() {
+    vec4 c = vColor;
     vec2 p = vec2(vUv.x * 2.0 - 1.0, 1.0 - vUv.y * 2.0); // -1..1, y up
     if (vParams.x > 0.5) { // disc sprite, edge smoothed over about a pixel
         float r = length(p);
@@ -199,9 +263,8 @@ void main() {
     if (vParams.y < 1.0) { // radial fill, clockwise from twelve o'clock
         float turn = atan(p.x, p.y) / 6.28318530718;
         if (turn < 0.0) turn += 1.0;
-        if (turn > vParams.y) discard;
+        if (turn > vParams.y) c.a = 0.0;
     }
-    if (c.a <= 0.002) discard;
     oColor = c;
 }
 )";
@@ -306,6 +369,11 @@ std::vector<uint8_t> BakePattern() {
     return texels;
 }
 
+// True when an instance carries a surface pattern (drawn with the patterned program).
+bool IsPatterned(const MeshInstance& instance) {
+    return instance.NormalMatrix[0].w != 0.0f;
+}
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -313,15 +381,23 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 } // namespace
 
 struct Renderer::Gpu {
-    GlProgram MeshProgram, ParticleProgram, ColorProgram, UiProgram, DepthProgram;
+    GlProgram MeshProgram, PatternProgram, ParticleProgram, ColorProgram, UiPlainProgram, UiTextProgram,
+        UiShapeProgram, DepthProgram;
     GLuint ShadowFramebuffer = 0, ShadowTexture = 0, PatternTexture = 0;
     int ShadowSize = 0;
     bool DepthOnly = false; // the shadow pass: both faces drawn
     std::array<GpuMesh, kPrimitiveTypeCount> Meshes{};
     StreamBuffer Instances, Particles, TrailVertices, UiVertices;
-    GLuint ParticleVao = 0, ParticleCorners = 0, TrailVao = 0, UiVao = 0, UiIndices = 0, WhiteTexture = 0;
+    GLuint ParticleVao = 0, ParticleCorners = 0, TrailVao = 0, UiVao = 0, UiIndices = 0;
     int UiIndexQuads = 0;
-    std::vector<MeshInstance> Staging; // see-through instances, copied together for one upload
+    // Every instance of a frame in drawing order, for one upload: by opaque list, the plain ones of a list
+    // before its patterned ones, then the see-through ones.
+    std::vector<MeshInstance> Staging;
+    // Where each opaque list's instances are in Staging, and how many of them are plain.
+    struct ListRange {
+        std::size_t First = 0, Plain = 0, Patterned = 0;
+    };
+    std::array<ListRange, kPrimitiveTypeCount * 2> Ranges{};
 
     ~Gpu() {
         for (GpuMesh& mesh : Meshes) {
@@ -334,7 +410,6 @@ struct Renderer::Gpu {
         glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
         const GLuint arrays[] = {ParticleVao, TrailVao, UiVao};
         glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
-        glDeleteTextures(1, &WhiteTexture);
         glDeleteTextures(1, &ShadowTexture);
         glDeleteTextures(1, &PatternTexture);
         glDeleteFramebuffers(1, &ShadowFramebuffer);
@@ -365,12 +440,20 @@ struct Renderer::Gpu {
     // The mesh shader comes with or without the shadow-map lookups: software GL runs both sides of a
     // branch, so shadows that are off must cost nothing.
     bool Build(bool shadows) {
-        std::string fragment = kMeshFragment;
-        fragment.insert(fragment.find('\n') + 1, shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n");
-        if (!MeshProgram.Build("mesh", kMeshVertex, fragment.c_str()) ||
+        const auto variant = [shadows](const char* source, bool pattern) {
+            std::string text = source;
+            text.insert(text.find('\n') + 1, std::string(shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n") +
+                                                  (pattern ? "#define PATTERN 1\n" : "#define PATTERN 0\n"));
+            return text;
+        };
+        if (!MeshProgram.Build("mesh", variant(kMeshVertex, false).c_str(), variant(kMeshFragment, false).c_str()) ||
+            !PatternProgram.Build("patterned mesh", variant(kMeshVertex, true).c_str(),
+                                  variant(kMeshFragment, true).c_str()) ||
             !ParticleProgram.Build("particle", kParticleVertex, kParticleFragment) ||
             !ColorProgram.Build("trail", kColorVertex, kColorFragment) ||
-            !UiProgram.Build("ui", kUiVertex, kUiFragment) ||
+            !UiPlainProgram.Build("ui", kUiVertex, kUiPlainFragment) ||
+            !UiTextProgram.Build("ui text", kUiVertex, kUiTextFragment) ||
+            !UiShapeProgram.Build("ui shapes", kUiVertex, kUiShapeFragment) ||
             !DepthProgram.Build("depth", kDepthVertex, kDepthFragment)) {
             return false;
         }
@@ -438,13 +521,6 @@ struct Renderer::Gpu {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pattern.data());
 
-        const uint8_t white[4] = {255, 255, 255, 255};
-        glGenTextures(1, &WhiteTexture);
-        glBindTexture(GL_TEXTURE_2D, WhiteTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         return true;
     }
 
@@ -496,13 +572,21 @@ struct Renderer::Gpu {
 
     void DrawUi(const std::vector<UiBatch>& batches, const glm::mat4& matrix) {
         if (batches.empty()) return;
-        UiProgram.Use();
-        glUniformMatrix4fv(UiProgram.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
-        glUniform1i(UiProgram.Uniform("uTexture"), 0);
+        for (const GlProgram* program : {&UiPlainProgram, &UiTextProgram, &UiShapeProgram}) {
+            program->Use();
+            glUniformMatrix4fv(program->Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+            glUniform1i(program->Uniform("uTexture"), 0);
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(UiVao);
+        const GlProgram* current = &UiShapeProgram;
         for (const UiBatch& batch : batches) {
-            glBindTexture(GL_TEXTURE_2D, batch.Texture ? batch.Texture : WhiteTexture);
+            const GlProgram* wanted = batch.Texture ? &UiTextProgram : batch.Shaped ? &UiShapeProgram : &UiPlainProgram;
+            if (wanted != current) {
+                wanted->Use();
+                current = wanted;
+            }
+            if (batch.Texture) glBindTexture(GL_TEXTURE_2D, batch.Texture);
             glDrawElements(GL_TRIANGLES, batch.QuadCount * 6, GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<std::size_t>(batch.FirstQuad) * 6 *
                                                          sizeof(uint32_t)));
@@ -556,32 +640,23 @@ void Renderer::Render(const SceneManager& scenes) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     if (view.HasCamera && !_drawList.IsSceneCovered()) {
-        // Meshes: every opaque list, then the see-through ones, in one instance buffer.
-        std::size_t total = 0;
-        for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
-            total += _drawList.GetOpaque(static_cast<PrimitiveType>(m / 2), m % 2 == 1).size();
-        }
+        // Meshes: every opaque list (plain instances, then patterned ones), then the see-through ones,
+        // in one instance buffer.
         gpu.Staging.clear();
-        for (const TransparentMesh& mesh : _drawList.GetTransparent()) gpu.Staging.push_back(mesh.Instance);
-        const std::size_t bytes = (total + gpu.Staging.size()) * sizeof(MeshInstance);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.Instances.Id);
-        if (bytes > gpu.Instances.Capacity)
-            gpu.Instances.Capacity = std::max(bytes, gpu.Instances.Capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.Instances.Capacity), nullptr,
-                     GL_STREAM_DRAW);
-        std::size_t offset = 0;
         for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
             const auto& list = _drawList.GetOpaque(static_cast<PrimitiveType>(m / 2), m % 2 == 1);
-            if (list.empty()) continue;
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(MeshInstance)),
-                            static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data());
-            offset += list.size();
+            Gpu::ListRange& range = gpu.Ranges[static_cast<std::size_t>(m)];
+            range.First = gpu.Staging.size();
+            for (const MeshInstance& instance : list)
+                if (!IsPatterned(instance)) gpu.Staging.push_back(instance);
+            range.Plain = gpu.Staging.size() - range.First;
+            for (const MeshInstance& instance : list)
+                if (IsPatterned(instance)) gpu.Staging.push_back(instance);
+            range.Patterned = gpu.Staging.size() - range.First - range.Plain;
         }
-        if (!gpu.Staging.empty()) {
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(MeshInstance)),
-                            static_cast<GLsizeiptr>(gpu.Staging.size() * sizeof(MeshInstance)),
-                            gpu.Staging.data());
-        }
+        const std::size_t firstTransparent = gpu.Staging.size();
+        for (const TransparentMesh& mesh : _drawList.GetTransparent()) gpu.Staging.push_back(mesh.Instance);
+        gpu.Instances.Upload(GL_ARRAY_BUFFER, gpu.Staging.data(), gpu.Staging.size() * sizeof(MeshInstance));
 
         glm::vec3 toLight = -_settings.LightDirection;
         glm::vec3 lightColor = _settings.LightColor;
@@ -607,12 +682,11 @@ void Renderer::Render(const SceneManager& scenes) {
             glUniformMatrix4fv(gpu.DepthProgram.Uniform("uViewProjection"), 1, GL_FALSE,
                                glm::value_ptr(lightViewProjection));
             gpu.DepthOnly = true;
-            offset = 0;
             for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
-                const auto& list = _drawList.GetOpaque(static_cast<PrimitiveType>(m / 2), m % 2 == 1);
+                const Gpu::ListRange& range = gpu.Ranges[static_cast<std::size_t>(m)];
                 if (static_cast<PrimitiveType>(m / 2) != PrimitiveType::Plane)
-                    gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], offset, list.size(), m % 2 == 1);
-                offset += list.size();
+                    gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], range.First,
+                                   range.Plain + range.Patterned, m % 2 == 1);
             }
             gpu.DepthOnly = false;
             glDisable(GL_POLYGON_OFFSET_FILL);
@@ -620,31 +694,39 @@ void Renderer::Render(const SceneManager& scenes) {
             glViewport(0, 0, target.Width, target.Height);
         }
 
-        gpu.MeshProgram.Use();
-        glUniformMatrix4fv(gpu.MeshProgram.Uniform("uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(view.ViewProjection));
-        glUniformMatrix4fv(gpu.MeshProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(lightViewProjection));
-        glUniform1i(gpu.MeshProgram.Uniform("uShadowMap"), 1);
-        glUniform1f(gpu.MeshProgram.Uniform("uShadowTexel"), shadows ? 1.0f / static_cast<float>(gpu.ShadowSize) : 0.0f);
-        glUniform1i(gpu.MeshProgram.Uniform("uPattern"), 2);
+        for (const GlProgram* program : {&gpu.MeshProgram, &gpu.PatternProgram}) {
+            program->Use();
+            glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+            glUniformMatrix4fv(program->Uniform("uLightViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(lightViewProjection));
+            glUniform1i(program->Uniform("uShadowMap"), 1);
+            glUniform1f(program->Uniform("uShadowTexel"), shadows ? 1.0f / static_cast<float>(gpu.ShadowSize) : 0.0f);
+            glUniform1i(program->Uniform("uPattern"), 2);
+            glUniform3fv(program->Uniform("uToLight"), 1, glm::value_ptr(toLight));
+            glUniform3fv(program->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+            glUniform3fv(program->Uniform("uAmbient"), 1, glm::value_ptr(_settings.AmbientColor));
+        }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? gpu.ShadowTexture : 0);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, gpu.PatternTexture);
         glActiveTexture(GL_TEXTURE0);
-        glUniform3fv(gpu.MeshProgram.Uniform("uToLight"), 1, glm::value_ptr(toLight));
-        glUniform3fv(gpu.MeshProgram.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-        glUniform3fv(gpu.MeshProgram.Uniform("uAmbient"), 1, glm::value_ptr(_settings.AmbientColor));
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
         glCullFace(GL_BACK);
-        offset = 0;
+        // Plain surfaces first: they are the figures and props standing in front of the patterned
+        // ground and walls, which then skip the hidden part of their shading.
+        gpu.MeshProgram.Use();
         for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
-            const auto& list = _drawList.GetOpaque(static_cast<PrimitiveType>(m / 2), m % 2 == 1);
-            gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], offset, list.size(), m % 2 == 1);
-            offset += list.size();
+            const Gpu::ListRange& range = gpu.Ranges[static_cast<std::size_t>(m)];
+            gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], range.First, range.Plain, m % 2 == 1);
+        }
+        gpu.PatternProgram.Use();
+        for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
+            const Gpu::ListRange& range = gpu.Ranges[static_cast<std::size_t>(m)];
+            gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], range.First + range.Plain, range.Patterned,
+                           m % 2 == 1);
         }
         // Ground shadows: soft discs lying flat, blended over the opaque meshes.
         const auto& shadowDiscs = _drawList.GetGroundShadows();
@@ -661,20 +743,22 @@ void Renderer::Render(const SceneManager& scenes) {
             glUniform3fv(gpu.ParticleProgram.Uniform("uUp"), 1, glm::value_ptr(flatUp));
             glBindVertexArray(gpu.ParticleVao);
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadowDiscs.size()));
-            gpu.MeshProgram.Use();
         }
 
-        // See-through meshes, far to near, one draw per run of the same mesh.
+        // See-through meshes, far to near, one draw per run of the same mesh and program.
         const auto& transparent = _drawList.GetTransparent();
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         for (std::size_t i = 0; i < transparent.size();) {
+            const bool patterned = IsPatterned(transparent[i].Instance);
             std::size_t end = i + 1;
             while (end < transparent.size() && transparent[end].Mesh == transparent[i].Mesh &&
-                   transparent[end].Mirrored == transparent[i].Mirrored) {
+                   transparent[end].Mirrored == transparent[i].Mirrored &&
+                   IsPatterned(transparent[end].Instance) == patterned) {
                 ++end;
             }
-            gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(transparent[i].Mesh)], offset + i, end - i,
+            (patterned ? gpu.PatternProgram : gpu.MeshProgram).Use();
+            gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(transparent[i].Mesh)], firstTransparent + i, end - i,
                            transparent[i].Mirrored);
             i = end;
         }

@@ -258,6 +258,10 @@ TEST(DrawListUi, UnknownSpritesAreDrawnPlainAndReportedOnce) {
     ASSERT_EQ(list.GetUiQuadCount(), 2);
     EXPECT_EQ(list.GetUiVertices()[0].Params.x, 1.0f) << "the disc shape";
     EXPECT_EQ(list.GetUiVertices()[4].Params.x, 0.0f);
+    // The disc needs the shape program, the plain rect not: two batches.
+    ASSERT_EQ(list.GetScreenUiBatches().size(), 2u);
+    EXPECT_TRUE(list.GetScreenUiBatches()[0].Shaped);
+    EXPECT_FALSE(list.GetScreenUiBatches()[1].Shaped);
 }
 
 TEST(DrawListUi, WorldCanvasesFaceTheCameraAtTheirObjectsScale) {

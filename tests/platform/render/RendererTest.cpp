@@ -121,6 +121,38 @@ TEST_F(RendererFrames, WithAShadowMapAMeshShadowsWhatIsBehindItFromTheSun) {
     }
 }
 
+TEST_F(RendererFrames, PatternedSurfacesCarryTheirPatternAndPlainOnesStayFlat) {
+    // Boxes of one mesh, facing the camera: plain ones are one flat shade; stone (negative pattern
+    // strength) shows darker joints between its blocks, mottling (positive) a milder spread. Plain and
+    // patterned instances are drawn by different programs, so each must land where it stands.
+    struct Case {
+        const char* Name;
+        float Pattern;
+        int MinSpread; // brightest minus darkest red value over the face
+        int MaxSpread;
+    };
+    for (const Case c : {Case{"plain", 0.0f, 0, 2}, Case{"stone", -1.0f, 40, 255}, Case{"mottled", 0.8f, 6, 255}}) {
+        SCOPED_TRACE(c.Name);
+        World world;
+        auto& left = world.MakeMesh("Left", PrimitiveType::Box, {-1.6f, 0, 6}, glm::vec4(0.8f, 0.8f, 0.8f, 1),
+                                    glm::vec3(3));
+        world.MakeMesh("Right", PrimitiveType::Box, {1.6f, 0, 6}, glm::vec4(0.2f, 0.2f, 0.9f, 1), glm::vec3(3));
+        left.Material->Texture = c.Pattern;
+        const Pixels frame = Draw(world);
+        int darkest = 255, brightest = 0;
+        for (int y = 400; y < 560; ++y) {
+            for (int x = 60; x < 200; ++x) {
+                darkest = std::min(darkest, frame.At(x, y).r);
+                brightest = std::max(brightest, frame.At(x, y).r);
+            }
+        }
+        EXPECT_GE(brightest - darkest, c.MinSpread);
+        EXPECT_LE(brightest - darkest, c.MaxSpread);
+        EXPECT_GT(darkest, 60) << "the left box covers the sampled face";
+        EXPECT_EQ(Dominant(frame.At(420, 480)), kBlue) << "the plain box beside it";
+    }
+}
+
 TEST_F(RendererFrames, SeeThroughMeshesBlendOverWhatIsBehind) {
     World world;
     world.MakeMesh("Back", PrimitiveType::Quad, {0, 0, 8}, kBlueColor, glm::vec3(20));
