@@ -103,6 +103,7 @@ in vec3 vNormal;
 flat in float vPattern;
 uniform sampler2D uPattern;
 #endif
+uniform vec4 uVeil; // the screen's dimming: rgb added, a the fraction kept (see DrawList.h)
 out vec4 oColor;
 #if PATTERN
 // The surface pattern from the baked pattern texture: mottled patches (red, positive strength, tiled
@@ -140,7 +141,7 @@ void main() {
 #if PATTERN
     color *= Pattern();
 #endif
-    oColor = vec4(color, vAlpha);
+    oColor = vec4(color * uVeil.a + uVeil.rgb, vAlpha);
 }
 )";
 
@@ -180,12 +181,13 @@ void main() {
 const char* kParticleFragment = R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColor;
+uniform vec4 uVeil;
 out vec4 oColor;
 void main() {
     float r = length(vCorner) * 2.0;
     float a = vColor.a * (1.0 - smoothstep(0.6, 1.0, r));
     if (a <= 0.002) discard;
-    oColor = vec4(vColor.rgb, a);
+    oColor = vec4(vColor.rgb * uVeil.a + uVeil.rgb, a);
 }
 )";
 
@@ -202,10 +204,11 @@ void main() {
 
 const char* kColorFragment = R"(#version 330 core
 in vec4 vColor;
+uniform vec4 uVeil;
 out vec4 oColor;
 void main() {
     if (vColor.a <= 0.002) discard;
-    oColor = vColor;
+    oColor = vec4(vColor.rgb * uVeil.a + uVeil.rgb, vColor.a);
 }
 )";
 
@@ -231,9 +234,10 @@ void main() {
 // keeps what is under a transparent fragment, so none of them needs to discard.
 const char* kUiPlainFragment = R"(#version 330 core
 in vec4 vColor;
+uniform vec4 uVeil;
 out vec4 oColor;
 void main() {
-    oColor = vColor;
+    oColor = vec4(vColor.rgb * uVeil.a + uVeil.rgb, vColor.a);
 }
 )";
 
@@ -241,9 +245,11 @@ const char* kUiTextFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform vec4 uVeil;
 out vec4 oColor;
 void main() {
-    oColor = texture(uTexture, vUv) * vColor;
+    vec4 c = texture(uTexture, vUv) * vColor;
+    oColor = vec4(c.rgb * uVeil.a + uVeil.rgb, c.a);
 }
 )";
 
@@ -251,6 +257,7 @@ const char* kUiShapeFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
+uniform vec4 uVeil;
 out vec4 oColor;
 void main() {
     vec4 c = vColor;
@@ -265,7 +272,7 @@ void main() {
         if (turn < 0.0) turn += 1.0;
         if (turn > vParams.y) c.a = 0.0;
     }
-    oColor = c;
+    oColor = vec4(c.rgb * uVeil.a + uVeil.rgb, c.a);
 }
 )";
 
@@ -570,12 +577,13 @@ struct Renderer::Gpu {
         UiIndexQuads = wanted;
     }
 
-    void DrawUi(const std::vector<UiBatch>& batches, const glm::mat4& matrix) {
+    void DrawUi(const std::vector<UiBatch>& batches, const glm::mat4& matrix, const glm::vec4& veil) {
         if (batches.empty()) return;
         for (const GlProgram* program : {&UiPlainProgram, &UiTextProgram, &UiShapeProgram}) {
             program->Use();
             glUniformMatrix4fv(program->Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
             glUniform1i(program->Uniform("uTexture"), 0);
+            glUniform4fv(program->Uniform("uVeil"), 1, glm::value_ptr(veil));
         }
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(UiVao);
@@ -634,7 +642,10 @@ void Renderer::Render(const SceneManager& scenes) {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    const glm::vec4& clear = _settings.ClearColor;
+    // The screen's folded dimming (see DrawList.h) applies to everything under the screen UI.
+    const ScreenVeil& screenVeil = _drawList.GetVeil();
+    const glm::vec4 veil(screenVeil.Add, screenVeil.Keep);
+    const glm::vec3 clear = glm::vec3(_settings.ClearColor) * screenVeil.Keep + screenVeil.Add;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -705,6 +716,7 @@ void Renderer::Render(const SceneManager& scenes) {
             glUniform3fv(program->Uniform("uToLight"), 1, glm::value_ptr(toLight));
             glUniform3fv(program->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
             glUniform3fv(program->Uniform("uAmbient"), 1, glm::value_ptr(_settings.AmbientColor));
+            glUniform4fv(program->Uniform("uVeil"), 1, glm::value_ptr(veil));
         }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? gpu.ShadowTexture : 0);
@@ -738,6 +750,7 @@ void Renderer::Render(const SceneManager& scenes) {
             gpu.ParticleProgram.Use();
             glUniformMatrix4fv(gpu.ParticleProgram.Uniform("uViewProjection"), 1, GL_FALSE,
                                glm::value_ptr(view.ViewProjection));
+            glUniform4fv(gpu.ParticleProgram.Uniform("uVeil"), 1, glm::value_ptr(veil));
             const glm::vec3 flatRight(1.0f, 0.0f, 0.0f), flatUp(0.0f, 0.0f, 1.0f);
             glUniform3fv(gpu.ParticleProgram.Uniform("uRight"), 1, glm::value_ptr(flatRight));
             glUniform3fv(gpu.ParticleProgram.Uniform("uUp"), 1, glm::value_ptr(flatUp));
@@ -771,6 +784,7 @@ void Renderer::Render(const SceneManager& scenes) {
             gpu.ColorProgram.Use();
             glUniformMatrix4fv(gpu.ColorProgram.Uniform("uViewProjection"), 1, GL_FALSE,
                                glm::value_ptr(view.ViewProjection));
+            glUniform4fv(gpu.ColorProgram.Uniform("uVeil"), 1, glm::value_ptr(veil));
             glBindVertexArray(gpu.TrailVao);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trail.size()));
         }
@@ -781,6 +795,7 @@ void Renderer::Render(const SceneManager& scenes) {
             gpu.ParticleProgram.Use();
             glUniformMatrix4fv(gpu.ParticleProgram.Uniform("uViewProjection"), 1, GL_FALSE,
                                glm::value_ptr(view.ViewProjection));
+            glUniform4fv(gpu.ParticleProgram.Uniform("uVeil"), 1, glm::value_ptr(veil));
             glUniform3fv(gpu.ParticleProgram.Uniform("uRight"), 1, glm::value_ptr(view.Right));
             glUniform3fv(gpu.ParticleProgram.Uniform("uUp"), 1, glm::value_ptr(view.Up));
             glBindVertexArray(gpu.ParticleVao);
@@ -797,11 +812,11 @@ void Renderer::Render(const SceneManager& scenes) {
         gpu.EnsureUiIndices(_drawList.GetUiQuadCount());
         gpu.UiVertices.Upload(GL_ARRAY_BUFFER, uiVertices.data(), uiVertices.size() * sizeof(UiVertex));
         glEnable(GL_DEPTH_TEST);
-        gpu.DrawUi(_drawList.GetWorldUiBatches(), view.ViewProjection);
+        gpu.DrawUi(_drawList.GetWorldUiBatches(), view.ViewProjection, veil);
         glDisable(GL_DEPTH_TEST);
         const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(target.Width),
                                             static_cast<float>(target.Height), 0.0f, -1.0f, 1.0f);
-        gpu.DrawUi(_drawList.GetScreenUiBatches(), pixels);
+        gpu.DrawUi(_drawList.GetScreenUiBatches(), pixels, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

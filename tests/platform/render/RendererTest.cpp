@@ -153,6 +153,29 @@ TEST_F(RendererFrames, PatternedSurfacesCarryTheirPatternAndPlainOnesStayFlat) {
     }
 }
 
+TEST_F(RendererFrames, AFoldedDimLooksLikeTheDimDrawnOverTheFrame) {
+    // The same dim over a lit box, a see-through quad, particles and the background: once covering the
+    // whole target (folded into the scene's shading) and once a pixel short of it (blended as a quad).
+    const auto frame = [this](float inset) {
+        World world;
+        world.MakeMesh("Box", PrimitiveType::Box, {0, 0, 5}, glm::vec4(0.9f, 0.5f, 0.2f, 1));
+        world.MakeMesh("Glass", PrimitiveType::Quad, {0.8f, 0, 4}, glm::vec4(0.1f, 0.3f, 1, 0.5f));
+        auto& canvas = world.MakeCanvas("Screen");
+        world.MakeImage(canvas.GetSceneObject(), "Dim", inset, 0, 1080 - inset, 1920, glm::vec4(0.1f, 0, 0.2f, 0.4f));
+        world.MakeImage(canvas.GetSceneObject(), "Label", 100, 100, 200, 80, glm::vec4(1, 1, 1, 1));
+        return Draw(world);
+    };
+    const Pixels folded = frame(0.0f), blended = frame(2.0f);
+    for (const glm::ivec2 at : {glm::ivec2(kWidth / 2, kHeight / 2), glm::ivec2(kWidth / 2 + 40, kHeight / 2),
+                                glm::ivec2(300, 200), glm::ivec2(100, 900)}) {
+        EXPECT_TRUE(Near(folded.At(at.x, at.y), glm::ivec3(blended.At(at.x, at.y)), 2))
+            << at.x << "," << at.y << ": " << RenderTest::Str(folded.At(at.x, at.y)) << " vs "
+            << RenderTest::Str(blended.At(at.x, at.y));
+    }
+    EXPECT_FALSE(Near(folded.At(kWidth / 2, kHeight / 2), glm::ivec3(frame(1080.0f).At(kWidth / 2, kHeight / 2)), 8))
+        << "the dim darkens the box (an inset of the whole width leaves no dim)";
+}
+
 TEST_F(RendererFrames, SeeThroughMeshesBlendOverWhatIsBehind) {
     World world;
     world.MakeMesh("Back", PrimitiveType::Quad, {0, 0, 8}, kBlueColor, glm::vec3(20));
