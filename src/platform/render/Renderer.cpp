@@ -26,9 +26,10 @@ namespace {
 // The mesh programs. Software GL (the usual case on desktops without a GPU driver, and in CI) spends
 // nearly all of a frame shading fragments, so as much as can be is worked out per vertex: the light
 // (diffuse is linear enough over these low-poly faces that per-vertex lighting looks the same) and the
-// colour. Two variants are built: PATTERN 0 for plain surfaces (figures, props) and PATTERN 1 for the
-// surfaces that carry a baked pattern (ground, walls), so that plain ones never pay for the texture
-// fetch. SHADOWS 1 adds the shadow-map lookup.
+// colour. Three variants are built: PATTERN 0 for plain surfaces (figures, props), never paying for
+// the texture fetch; PATTERN 1 for patterned meshes with flat faces (boxes, planes, quads: the ground
+// and the walls), whose pattern coordinates are exact per vertex; PATTERN 2 for patterned curved
+// meshes, where the plane the pattern lies in is chosen per fragment. SHADOWS 1 adds the shadow map.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -55,11 +56,22 @@ out vec3 vFront;     // the lit colour seen from the front
 out vec3 vBack;      // and from behind (open meshes)
 #endif
 out float vAlpha;
-#if PATTERN
+#if PATTERN == 1
+out vec2 vUv;
+#elif PATTERN == 2
 out vec3 vWorld;
 out vec3 vNormal;
+#endif
+#if PATTERN
 flat out float vPattern;
 #endif
+// The pattern's plane and scale: the world plane the surface faces most, tiled every 12 m for
+// mottling (positive strength) or 9.6 x 8 m for stone (negative). The normal need not be unit length.
+vec2 PatternUv(vec3 world, vec3 normal, float strength) {
+    vec3 m = normal * normal;
+    vec2 plane = m.y > 0.25 * (m.x + m.y + m.z) ? world.xz : vec2(m.x > m.z ? world.z : world.x, world.y);
+    return strength > 0.0 ? plane * (1.0 / 12.0) : plane / vec2(9.6, 8.0);
+}
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -76,9 +88,13 @@ void main() {
     vBack = iColor.rgb * (uAmbient + uLightColor * max(-d, 0.0));
 #endif
     vAlpha = iColor.a;
-#if PATTERN
+#if PATTERN == 1
+    vUv = PatternUv(world.xyz, n, iNormal0.w);
+#elif PATTERN == 2
     vWorld = world.xyz;
     vNormal = n;
+#endif
+#if PATTERN
     vPattern = iNormal0.w;
 #endif
 }
@@ -97,23 +113,29 @@ in vec3 vFront;
 in vec3 vBack;
 #endif
 in float vAlpha;
-#if PATTERN
+#if PATTERN == 1
+in vec2 vUv;
+#elif PATTERN == 2
 in vec3 vWorld;
 in vec3 vNormal;
+#endif
+#if PATTERN
 flat in float vPattern;
 uniform sampler2D uPattern;
 #endif
 uniform vec4 uVeil; // the screen's dimming: rgb added, a the fraction kept (see DrawList.h)
 out vec4 oColor;
 #if PATTERN
-// The surface pattern from the baked pattern texture: mottled patches (red, positive strength, tiled
-// every 12 m) or stone blocks with joints (green, negative strength, 8 blocks of 1.2 m by 16 courses
-// of 0.5 m a tile), laid on the world plane the surface faces most. The normal need not be unit
-// length: only its components' sizes are compared.
+// The surface pattern from the baked pattern texture: mottled patches (red, positive strength) or
+// stone blocks of 1.2 x 0.5 m with joints (green, negative strength, 8 blocks by 16 courses a tile).
 float Pattern() {
+#if PATTERN == 1
+    vec2 uv = vUv;
+#else
     vec3 m = vNormal * vNormal;
     vec2 plane = m.y > 0.25 * (m.x + m.y + m.z) ? vWorld.xz : vec2(m.x > m.z ? vWorld.z : vWorld.x, vWorld.y);
     vec2 uv = vPattern > 0.0 ? plane * (1.0 / 12.0) : plane / vec2(9.6, 8.0);
+#endif
     vec2 t = texture(uPattern, uv).rg;
     return vPattern > 0.0 ? 1.0 + vPattern * (t.r - 0.5) * 0.6 : mix(1.0, t.g * 1.25, -vPattern);
 }
@@ -388,7 +410,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 } // namespace
 
 struct Renderer::Gpu {
-    GlProgram MeshProgram, PatternProgram, ParticleProgram, ColorProgram, UiPlainProgram, UiTextProgram,
+    GlProgram MeshProgram, PatternProgram, CurvedPatternProgram, ParticleProgram, ColorProgram, UiPlainProgram, UiTextProgram,
         UiShapeProgram, DepthProgram;
     GLuint ShadowFramebuffer = 0, ShadowTexture = 0, PatternTexture = 0;
     int ShadowSize = 0;
@@ -447,15 +469,17 @@ struct Renderer::Gpu {
     // The mesh shader comes with or without the shadow-map lookups: software GL runs both sides of a
     // branch, so shadows that are off must cost nothing.
     bool Build(bool shadows) {
-        const auto variant = [shadows](const char* source, bool pattern) {
+        const auto variant = [shadows](const char* source, int pattern) {
             std::string text = source;
             text.insert(text.find('\n') + 1, std::string(shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n") +
-                                                  (pattern ? "#define PATTERN 1\n" : "#define PATTERN 0\n"));
+                                                  "#define PATTERN " + std::to_string(pattern) + "\n");
             return text;
         };
-        if (!MeshProgram.Build("mesh", variant(kMeshVertex, false).c_str(), variant(kMeshFragment, false).c_str()) ||
-            !PatternProgram.Build("patterned mesh", variant(kMeshVertex, true).c_str(),
-                                  variant(kMeshFragment, true).c_str()) ||
+        if (!MeshProgram.Build("mesh", variant(kMeshVertex, 0).c_str(), variant(kMeshFragment, 0).c_str()) ||
+            !PatternProgram.Build("patterned mesh", variant(kMeshVertex, 1).c_str(),
+                                  variant(kMeshFragment, 1).c_str()) ||
+            !CurvedPatternProgram.Build("patterned curved mesh", variant(kMeshVertex, 2).c_str(),
+                                        variant(kMeshFragment, 2).c_str()) ||
             !ParticleProgram.Build("particle", kParticleVertex, kParticleFragment) ||
             !ColorProgram.Build("trail", kColorVertex, kColorFragment) ||
             !UiPlainProgram.Build("ui", kUiVertex, kUiPlainFragment) ||
@@ -529,6 +553,12 @@ struct Renderer::Gpu {
                      pattern.data());
 
         return true;
+    }
+
+    // The program for patterned instances of `mesh`: flat faces take their pattern per vertex.
+    const GlProgram& PatternProgramFor(PrimitiveType mesh) const {
+        const bool flat = mesh == PrimitiveType::Box || mesh == PrimitiveType::Plane || mesh == PrimitiveType::Quad;
+        return flat ? PatternProgram : CurvedPatternProgram;
     }
 
     // Points a mesh's per-instance attributes at instance `first` of the instance buffer.
@@ -705,7 +735,7 @@ void Renderer::Render(const SceneManager& scenes) {
             glViewport(0, 0, target.Width, target.Height);
         }
 
-        for (const GlProgram* program : {&gpu.MeshProgram, &gpu.PatternProgram}) {
+        for (const GlProgram* program : {&gpu.MeshProgram, &gpu.PatternProgram, &gpu.CurvedPatternProgram}) {
             program->Use();
             glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
             glUniformMatrix4fv(program->Uniform("uLightViewProjection"), 1, GL_FALSE,
@@ -734,9 +764,10 @@ void Renderer::Render(const SceneManager& scenes) {
             const Gpu::ListRange& range = gpu.Ranges[static_cast<std::size_t>(m)];
             gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], range.First, range.Plain, m % 2 == 1);
         }
-        gpu.PatternProgram.Use();
         for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
             const Gpu::ListRange& range = gpu.Ranges[static_cast<std::size_t>(m)];
+            if (range.Patterned == 0) continue;
+            gpu.PatternProgramFor(static_cast<PrimitiveType>(m / 2)).Use();
             gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], range.First + range.Plain, range.Patterned,
                            m % 2 == 1);
         }
@@ -770,7 +801,7 @@ void Renderer::Render(const SceneManager& scenes) {
                    IsPatterned(transparent[end].Instance) == patterned) {
                 ++end;
             }
-            (patterned ? gpu.PatternProgram : gpu.MeshProgram).Use();
+            (patterned ? gpu.PatternProgramFor(transparent[i].Mesh) : gpu.MeshProgram).Use();
             gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(transparent[i].Mesh)], firstTransparent + i, end - i,
                            transparent[i].Mirrored);
             i = end;

@@ -125,17 +125,23 @@ TEST_F(RendererFrames, PatternedSurfacesCarryTheirPatternAndPlainOnesStayFlat) {
     // Boxes of one mesh, facing the camera: plain ones are one flat shade; stone (negative pattern
     // strength) shows darker joints between its blocks, mottling (positive) a milder spread. Plain and
     // patterned instances are drawn by different programs, so each must land where it stands.
+    // Curved meshes choose the pattern's plane per fragment, flat-faced ones per vertex.
     struct Case {
         const char* Name;
+        PrimitiveType Mesh;
         float Pattern;
         int MinSpread; // brightest minus darkest red value over the face
         int MaxSpread;
     };
-    for (const Case c : {Case{"plain", 0.0f, 0, 2}, Case{"stone", -1.0f, 40, 255}, Case{"mottled", 0.8f, 6, 255}}) {
+    const Case cases[] = {{"plain", PrimitiveType::Box, 0.0f, 0, 2},
+                          {"stone", PrimitiveType::Box, -1.0f, 40, 255},
+                          {"mottled", PrimitiveType::Box, 0.8f, 6, 255},
+                          {"stone on a large ball", PrimitiveType::Sphere, -1.0f, 40, 255}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         World world;
-        auto& left = world.MakeMesh("Left", PrimitiveType::Box, {-1.6f, 0, 6}, glm::vec4(0.8f, 0.8f, 0.8f, 1),
-                                    glm::vec3(3));
+        auto& left = world.MakeMesh("Left", c.Mesh, {-1.6f, 0, 6}, glm::vec4(0.8f, 0.8f, 0.8f, 1),
+                                    glm::vec3(c.Mesh == PrimitiveType::Box ? 3.0f : 5.0f));
         world.MakeMesh("Right", PrimitiveType::Box, {1.6f, 0, 6}, glm::vec4(0.2f, 0.2f, 0.9f, 1), glm::vec3(3));
         left.Material->Texture = c.Pattern;
         const Pixels frame = Draw(world);
