@@ -1,6 +1,7 @@
 #include "feedback/Registration.h"
 
 #include "feedback/MusicPlayer.h"
+#include "feedback/MusicSwitchButton.h"
 #include "feedback/SoundController.h"
 #include "feedback/SoundSwitchButton.h"
 #include "feedback/VibroSettingsInstaller.h"
@@ -39,6 +40,9 @@ void RegisterFeedbackTypes(Engine::ComponentRegistry& registry) {
     registry.Component<SoundSwitchButton>("SoundSwitchButton")
         .ObjectRef("_activeView", &SoundSwitchButton::_activeView)
         .ObjectRef("_inActiveView", &SoundSwitchButton::_inActiveView);
+    registry.Component<MusicSwitchButton>("MusicSwitchButton")
+        .ObjectRef("_activeView", &MusicSwitchButton::_activeView)
+        .ObjectRef("_inActiveView", &MusicSwitchButton::_inActiveView);
 }
 
 } // namespace Modules::RP

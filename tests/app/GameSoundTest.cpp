@@ -6,8 +6,11 @@
 
 #include "app/lib/GameHarness.h"
 #include "feedback/MusicPlayer.h"
+#include "feedback/MusicSwitchButton.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/SilentAudioBackend.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/store/GlobalStore.h"
 
 namespace {
@@ -38,6 +41,36 @@ TEST(GameSound, APlayedLevelSoundsItsEventsAndTheTuneHasItsOwnSwitch) {
         for (const char* clip : {"click", "screen_switch", "shoot", "hit", "kill", "coin", "level_win"}) {
             SCOPED_TRACE(clip);
             EXPECT_GT(sound.PlayCount(clip), 0);
+        }
+    }
+    Engine::Audio::SetBackend(nullptr);
+}
+
+TEST(GameSound, TheGameplayScreensMusicToggleSwitchesTheTuneAndShowsTheSetting) {
+    Engine::SilentAudioBackend sound;
+    Engine::Audio::SetBackend(&sound);
+    {
+        App::GameHarness game;
+        ASSERT_TRUE(game.Boot());
+        ASSERT_TRUE(game.TapIntoPlay());
+        ASSERT_TRUE(game.RunUntil([&] { return game.ScreenShown("GameplayScreen"); }, 5.0));
+        Modules::RP::MusicPlayer* music = Modules::RP::MusicPlayer::Instance();
+        ASSERT_NE(music, nullptr);
+        const auto* toggle = game.GetRuntime().GetScenes().FindObjectOfType<Modules::RP::MusicSwitchButton>();
+        ASSERT_NE(toggle, nullptr);
+        const auto shown = [toggle](bool onLook) {
+            const Engine::SceneObject* view = (onLook ? toggle->_activeView : toggle->_inActiveView).Get();
+            return view && view->ActiveInHierarchy();
+        };
+        EXPECT_TRUE(shown(true) && !shown(false));
+        for (const bool on : {false, true}) {
+            SCOPED_TRACE(on ? "switched back on" : "switched off");
+            ASSERT_EQ(game.Click("MusicToggle"), Engine::ClickResult::Clicked);
+            game.Advance(0.1);
+            EXPECT_EQ(Engine::Prefs().GetInt("music_enabled", -1), on ? 1 : 0);
+            EXPECT_EQ(music->_source->IsPlaying(), on);
+            EXPECT_EQ(shown(true), on);
+            EXPECT_EQ(shown(false), !on);
         }
     }
     Engine::Audio::SetBackend(nullptr);

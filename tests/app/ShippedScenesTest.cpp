@@ -118,6 +118,7 @@ const Row Present[] = {
     {"screens/barrel_shop", "BuyBarrelButton", 3, 3},
     {"screens/gameplay", "PauseButton", 1, 1},
     {"screens/gameplay", "VibroSwitchButton", 1, 1},
+    {"screens/gameplay", "MusicSwitchButton", 1, 1},
 };
 
 TEST(ShippedScenes, HoldWhatTheGameLooksFor) {

@@ -51,15 +51,11 @@ std::optional<Engine::Key> MapKey(SDL_Keycode code) {
     }
 }
 
-// Sleeps until `deadline` without spinning for most of the wait.
+// Sleeps until `deadline`. The kernel's timers wake a sleeper within well under a millisecond, so
+// the whole wait is one sleep: spinning (or yielding in a loop) through its last part burned a few
+// percent of a core every frame for no gain a player could see.
 void SleepUntil(Clock::time_point deadline) {
-    for (;;) {
-        const auto now = Clock::now();
-        if (now >= deadline) return;
-        const auto left = deadline - now;
-        if (left > std::chrono::milliseconds(2)) std::this_thread::sleep_for(left - std::chrono::milliseconds(1));
-        else std::this_thread::yield();
-    }
+    std::this_thread::sleep_until(deadline);
 }
 
 class WindowSession {

@@ -132,13 +132,20 @@ void DrawList::Gather(const SceneManager& scenes, const ViewParams& view, TextCa
                   [&depth](const MeshInstance& a, const MeshInstance& b) { return depth(a) < depth(b); });
     _targetSize = glm::vec2(view.TargetWidth, view.TargetHeight);
     _coverQuad = -1;
+    _veilQuads = 0;
+    _veil = {};
     GatherUi(view, text);
     DropCovered();
 }
 
 void DrawList::DropCovered() {
     _covered = _coverQuad >= 0;
-    if (!_covered) return;
+    if (!_covered) {
+        // The veils are applied to what is under them instead of being drawn.
+        if (_veilQuads > 0) DropScreenQuadsBefore(_firstScreenQuad + _veilQuads);
+        return;
+    }
+    _veil = {};
     // An opaque screen-filling rect hides the scene and every UI quad drawn before it.
     for (auto& list : _opaque) list.clear();
     _transparent.clear();
@@ -146,13 +153,17 @@ void DrawList::DropCovered() {
     _particles.clear();
     _groundShadows.clear();
     _worldBatches.clear();
+    DropScreenQuadsBefore(_coverQuad);
+}
+
+void DrawList::DropScreenQuadsBefore(int first) {
     std::size_t kept = 0;
     for (UiBatch batch : _screenBatches) {
         const int end = batch.FirstQuad + batch.QuadCount;
-        if (end <= _coverQuad) continue;
-        if (batch.FirstQuad < _coverQuad) {
-            batch.QuadCount = end - _coverQuad;
-            batch.FirstQuad = _coverQuad;
+        if (end <= first) continue;
+        if (batch.FirstQuad < first) {
+            batch.QuadCount = end - first;
+            batch.FirstQuad = first;
         }
         _screenBatches[kept++] = batch;
     }
@@ -320,6 +331,7 @@ void DrawList::GatherUi(const ViewParams& view, TextCache* text) {
     for (const WorldCanvas& canvas : _worldCanvases) {
         if (canvas.Depth > view.NearClip) EmitCanvas(*canvas.Target, view, text, _worldBatches);
     }
+    _firstScreenQuad = GetUiQuadCount();
     for (const Canvas* canvas : _screenCanvases) EmitCanvas(*canvas, view, text, _screenBatches);
 }
 
@@ -443,16 +455,25 @@ void DrawList::EmitQuad(const UiSpace& space, glm::vec2 min, glm::vec2 max, glm:
         for (glm::vec3& corner : corners) corner += offset;
     }
     const int quad = GetUiQuadCount();
-    if (&batches == &_screenBatches && color.a >= 1.0f && texture == 0 && params.x < 0.5f && params.y >= 1.0f) {
+    if (&batches == &_screenBatches && texture == 0 && params.x < 0.5f && params.y >= 1.0f) {
         const glm::vec2 lo = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
         const glm::vec2 hi = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
         const bool upright = corners[0].x == corners[1].x && corners[1].y == corners[2].y;
-        if (upright && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= _targetSize.x && hi.y >= _targetSize.y)
-            _coverQuad = quad;
+        if (upright && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= _targetSize.x && hi.y >= _targetSize.y) {
+            if (color.a >= 1.0f) {
+                _coverQuad = quad;
+            } else if (quad == _firstScreenQuad + _veilQuads) {
+                // Under the screen UI so far only veils: this one joins them.
+                _veil.Keep *= 1.0f - color.a;
+                _veil.Add = _veil.Add * (1.0f - color.a) + glm::vec3(color) * color.a;
+                ++_veilQuads;
+            }
+        }
     }
-    if (batches.empty() || batches.back().Texture != texture ||
+    const bool shaped = params.x > 0.5f || params.y < 1.0f;
+    if (batches.empty() || batches.back().Texture != texture || batches.back().Shaped != shaped ||
         batches.back().FirstQuad + batches.back().QuadCount != quad) {
-        batches.push_back({texture, quad, 0});
+        batches.push_back({texture, quad, 0, shaped});
     }
     ++batches.back().QuadCount;
     const glm::vec2 uvs[4] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};

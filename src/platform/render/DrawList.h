@@ -90,11 +90,21 @@ struct UiVertex {
     glm::vec4 Params{0.0f, 1.0f, 0.0f, 0.0f}; // x: shape (0 rect, 1 disc); y: radial fill (1: whole)
 };
 
-// A run of UI quads drawn with one texture (0: the plain white texture).
+// A run of UI quads drawn with one texture (0: none, plain colour) and one kind of shading: Shaped
+// quads (discs, radial fills) need the costlier shape program; plain rects and text do not.
 struct UiBatch {
     unsigned Texture = 0;
     int FirstQuad = 0;
     int QuadCount = 0;
+    bool Shaped = false;
+};
+
+// A colour change x -> x * Keep + Add applied to everything drawn under the screen UI. A see-through
+// screen-filling plain rect (a screen's dimming backdrop) drawn before any other screen UI has exactly
+// this effect on what is under it, so it is folded in here rather than blended over the whole target.
+struct ScreenVeil {
+    float Keep = 1.0f;
+    glm::vec3 Add{0.0f};
 };
 
 class DrawList {
@@ -124,6 +134,8 @@ public:
     // True when an opaque screen-space rect covers the whole target: nothing under it is kept (no 3D
     // lists, no world UI, no screen UI drawn before it), since the player could not see it.
     bool IsSceneCovered() const { return _covered; }
+    // The folded dimming rects (see ScreenVeil); Keep 1 and Add 0 when there are none.
+    const ScreenVeil& GetVeil() const { return _veil; }
 
 private:
     // How one graphic's local units map to output positions.
@@ -170,6 +182,8 @@ private:
                   unsigned texture, bool snap, std::vector<UiBatch>& batches);
     bool IsKnownSprite(const std::string& sprite);
     void DropCovered();
+    // Leaves out the screen quads before quad `first`.
+    void DropScreenQuadsBefore(int first);
 
     std::array<std::vector<MeshInstance>, kPrimitiveTypeCount * 2> _opaque; // by mesh, then mirrored
     std::vector<TransparentMesh> _transparent;
@@ -187,6 +201,9 @@ private:
     int _culled = 0;
     glm::vec2 _targetSize{1.0f};
     int _coverQuad = -1; // the last screen quad that covers the target, or -1
+    int _firstScreenQuad = 0; // the first quad of the screen-space UI
+    int _veilQuads = 0;       // how many screen quads from the first are folded into _veil
+    ScreenVeil _veil;
     bool _covered = false;
 };
 

@@ -23,6 +23,13 @@
 namespace Engine {
 namespace {
 
+// The mesh programs. Software GL (the usual case on desktops without a GPU driver, and in CI) spends
+// nearly all of a frame shading fragments, so as much as can be is worked out per vertex: the light
+// (diffuse is linear enough over these low-poly faces that per-vertex lighting looks the same) and the
+// colour. Three variants are built: PATTERN 0 for plain surfaces (figures, props), never paying for
+// the texture fetch; PATTERN 1 for patterned meshes with flat faces (boxes, planes, quads: the ground
+// and the walls), whose pattern coordinates are exact per vertex; PATTERN 2 for patterned curved
+// meshes, where the plane the pattern lies in is chosen per fragment. SHADOWS 1 adds the shadow map.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -36,47 +43,105 @@ layout(location = 8) in vec4 iNormal2;
 layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vWorld;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#if SHADOWS
+out vec3 vAmbient;   // the colour under ambient light
+out vec3 vSun;       // the colour under the full sun
+out vec2 vDiffuse;   // how much sun the front and the back face get
 out vec4 vShadow;
-out float vPattern;
+#else
+out vec3 vFront;     // the lit colour seen from the front
+out vec3 vBack;      // and from behind (open meshes)
+#endif
+out float vAlpha;
+#if PATTERN == 1
+out vec2 vUv;
+#elif PATTERN == 2
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+#if PATTERN
+flat out float vPattern;
+#endif
+// The pattern's plane and scale: the world plane the surface faces most, tiled every 12 m for
+// mottling (positive strength) or 9.6 x 8 m for stone (negative). The normal need not be unit length.
+vec2 PatternUv(vec3 world, vec3 normal, float strength) {
+    vec3 m = normal * normal;
+    vec2 plane = m.y > 0.25 * (m.x + m.y + m.z) ? world.xz : vec2(m.x > m.z ? world.z : world.x, world.y);
+    return strength > 0.0 ? plane * (1.0 / 12.0) : plane / vec2(9.6, 8.0);
+}
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
-    vColor = iColor;
-    vWorld = world.xyz;
+    vec3 n = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    float d = dot(normalize(n), uToLight);
+#if SHADOWS
+    vAmbient = iColor.rgb * uAmbient;
+    vSun = iColor.rgb * uLightColor;
+    vDiffuse = vec2(max(d, 0.0), max(-d, 0.0));
     vShadow = uLightViewProjection * world;
+#else
+    vFront = iColor.rgb * (uAmbient + uLightColor * max(d, 0.0));
+    vBack = iColor.rgb * (uAmbient + uLightColor * max(-d, 0.0));
+#endif
+    vAlpha = iColor.a;
+#if PATTERN == 1
+    vUv = PatternUv(world.xyz, n, iNormal0.w);
+#elif PATTERN == 2
+    vWorld = world.xyz;
+    vNormal = n;
+#endif
+#if PATTERN
     vPattern = iNormal0.w;
+#endif
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vWorld;
+#if SHADOWS
+in vec3 vAmbient;
+in vec3 vSun;
+in vec2 vDiffuse;
 in vec4 vShadow;
-in float vPattern;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+#else
+in vec3 vFront;
+in vec3 vBack;
+#endif
+in float vAlpha;
+#if PATTERN == 1
+in vec2 vUv;
+#elif PATTERN == 2
+in vec3 vWorld;
+in vec3 vNormal;
+#endif
+#if PATTERN
+flat in float vPattern;
 uniform sampler2D uPattern;
+#endif
+uniform vec4 uVeil; // the screen's dimming: rgb added, a the fraction kept (see DrawList.h)
 out vec4 oColor;
-// The surface pattern from the baked pattern texture: mottled patches (red, positive strength, tiled
-// every 12 m) or stone blocks with joints (green, negative strength, 8 blocks of 1.2 m by 16 courses
-// of 0.5 m a tile). One fetch either way: software GL runs both sides of a branch.
-float Pattern(vec3 n) {
-    vec2 plane = abs(n.y) > 0.5 ? vWorld.xz : vec2(abs(n.x) > abs(n.z) ? vWorld.z : vWorld.x, vWorld.y);
+#if PATTERN
+// The surface pattern from the baked pattern texture: mottled patches (red, positive strength) or
+// stone blocks of 1.2 x 0.5 m with joints (green, negative strength, 8 blocks by 16 courses a tile).
+float Pattern() {
+#if PATTERN == 1
+    vec2 uv = vUv;
+#else
+    vec3 m = vNormal * vNormal;
+    vec2 plane = m.y > 0.25 * (m.x + m.y + m.z) ? vWorld.xz : vec2(m.x > m.z ? vWorld.z : vWorld.x, vWorld.y);
     vec2 uv = vPattern > 0.0 ? plane * (1.0 / 12.0) : plane / vec2(9.6, 8.0);
+#endif
     vec2 t = texture(uPattern, uv).rg;
     return vPattern > 0.0 ? 1.0 + vPattern * (t.r - 0.5) * 0.6 : mix(1.0, t.g * 1.25, -vPattern);
 }
-float Lit() {
+#endif
 #if SHADOWS
+float Lit() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float sum = 0.0;
@@ -84,19 +149,21 @@ float Lit() {
         for (int y = -1; y <= 1; y += 2)
             sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - 0.0015));
     return sum * 0.25;
-#else
-    return 1.0;
-#endif
 }
-void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n; // open meshes seen from behind
-    float diffuse = max(dot(n, uToLight), 0.0);
-#if SHADOWS
-    if (diffuse > 0.0) diffuse *= Lit();
 #endif
-    float shade = vPattern != 0.0 ? Pattern(n) : 1.0;
-    oColor = vec4(vColor.rgb * shade * (uAmbient + uLightColor * diffuse), vColor.a);
+void main() {
+    // Open meshes seen from behind take the light of their back side.
+#if SHADOWS
+    float diffuse = gl_FrontFacing ? vDiffuse.x : vDiffuse.y;
+    if (diffuse > 0.0) diffuse *= Lit();
+    vec3 color = vAmbient + vSun * diffuse;
+#else
+    vec3 color = gl_FrontFacing ? vFront : vBack;
+#endif
+#if PATTERN
+    color *= Pattern();
+#endif
+    oColor = vec4(color * uVeil.a + uVeil.rgb, vAlpha);
 }
 )";
 
@@ -136,12 +203,13 @@ void main() {
 const char* kParticleFragment = R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColor;
+uniform vec4 uVeil;
 out vec4 oColor;
 void main() {
     float r = length(vCorner) * 2.0;
     float a = vColor.a * (1.0 - smoothstep(0.6, 1.0, r));
     if (a <= 0.002) discard;
-    oColor = vec4(vColor.rgb, a);
+    oColor = vec4(vColor.rgb * uVeil.a + uVeil.rgb, a);
 }
 )";
 
@@ -158,10 +226,11 @@ void main() {
 
 const char* kColorFragment = R"(#version 330 core
 in vec4 vColor;
+uniform vec4 uVeil;
 out vec4 oColor;
 void main() {
     if (vColor.a <= 0.002) discard;
-    oColor = vColor;
+    oColor = vec4(vColor.rgb * uVeil.a + uVeil.rgb, vColor.a);
 }
 )";
 
@@ -182,14 +251,38 @@ void main() {
 }
 )";
 
-const char* kUiFragment = R"(#version 330 core
+// UI quads come in three programs, so that the common ones shade cheaply: plain rects (colour only),
+// text (the glyph texture's alpha times the colour) and shaped quads (discs, radial fills). Blending
+// keeps what is under a transparent fragment, so none of them needs to discard.
+const char* kUiPlainFragment = R"(#version 330 core
+in vec4 vColor;
+uniform vec4 uVeil;
+out vec4 oColor;
+void main() {
+    oColor = vec4(vColor.rgb * uVeil.a + uVeil.rgb, vColor.a);
+}
+)";
+
+const char* kUiTextFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vParams;
 uniform sampler2D uTexture;
+uniform vec4 uVeil;
 out vec4 oColor;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
+    oColor = vec4(c.rgb * uVeil.a + uVeil.rgb, c.a);
+}
+)";
+
+const char* kUiShapeFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+uniform vec4 uVeil;
+out vec4 oColor;
+void main() {
+    vec4 c = vColor;
     vec2 p = vec2(vUv.x * 2.0 - 1.0, 1.0 - vUv.y * 2.0); // -1..1, y up
     if (vParams.x > 0.5) { // disc sprite, edge smoothed over about a pixel
         float r = length(p);
@@ -199,10 +292,9 @@ void main() {
     if (vParams.y < 1.0) { // radial fill, clockwise from twelve o'clock
         float turn = atan(p.x, p.y) / 6.28318530718;
         if (turn < 0.0) turn += 1.0;
-        if (turn > vParams.y) discard;
+        if (turn > vParams.y) c.a = 0.0;
     }
-    if (c.a <= 0.002) discard;
-    oColor = c;
+    oColor = vec4(c.rgb * uVeil.a + uVeil.rgb, c.a);
 }
 )";
 
@@ -306,6 +398,11 @@ std::vector<uint8_t> BakePattern() {
     return texels;
 }
 
+// True when an instance carries a surface pattern (drawn with the patterned program).
+bool IsPatterned(const MeshInstance& instance) {
+    return instance.NormalMatrix[0].w != 0.0f;
+}
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -313,15 +410,23 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 } // namespace
 
 struct Renderer::Gpu {
-    GlProgram MeshProgram, ParticleProgram, ColorProgram, UiProgram, DepthProgram;
+    GlProgram MeshProgram, PatternProgram, CurvedPatternProgram, ParticleProgram, ColorProgram, UiPlainProgram, UiTextProgram,
+        UiShapeProgram, DepthProgram;
     GLuint ShadowFramebuffer = 0, ShadowTexture = 0, PatternTexture = 0;
     int ShadowSize = 0;
     bool DepthOnly = false; // the shadow pass: both faces drawn
     std::array<GpuMesh, kPrimitiveTypeCount> Meshes{};
     StreamBuffer Instances, Particles, TrailVertices, UiVertices;
-    GLuint ParticleVao = 0, ParticleCorners = 0, TrailVao = 0, UiVao = 0, UiIndices = 0, WhiteTexture = 0;
+    GLuint ParticleVao = 0, ParticleCorners = 0, TrailVao = 0, UiVao = 0, UiIndices = 0;
     int UiIndexQuads = 0;
-    std::vector<MeshInstance> Staging; // see-through instances, copied together for one upload
+    // Every instance of a frame in drawing order, for one upload: by opaque list, the plain ones of a list
+    // before its patterned ones, then the see-through ones.
+    std::vector<MeshInstance> Staging;
+    // Where each opaque list's instances are in Staging, and how many of them are plain.
+    struct ListRange {
+        std::size_t First = 0, Plain = 0, Patterned = 0;
+    };
+    std::array<ListRange, kPrimitiveTypeCount * 2> Ranges{};
 
     ~Gpu() {
         for (GpuMesh& mesh : Meshes) {
@@ -334,7 +439,6 @@ struct Renderer::Gpu {
         glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
         const GLuint arrays[] = {ParticleVao, TrailVao, UiVao};
         glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
-        glDeleteTextures(1, &WhiteTexture);
         glDeleteTextures(1, &ShadowTexture);
         glDeleteTextures(1, &PatternTexture);
         glDeleteFramebuffers(1, &ShadowFramebuffer);
@@ -365,12 +469,22 @@ struct Renderer::Gpu {
     // The mesh shader comes with or without the shadow-map lookups: software GL runs both sides of a
     // branch, so shadows that are off must cost nothing.
     bool Build(bool shadows) {
-        std::string fragment = kMeshFragment;
-        fragment.insert(fragment.find('\n') + 1, shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n");
-        if (!MeshProgram.Build("mesh", kMeshVertex, fragment.c_str()) ||
+        const auto variant = [shadows](const char* source, int pattern) {
+            std::string text = source;
+            text.insert(text.find('\n') + 1, std::string(shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n") +
+                                                  "#define PATTERN " + std::to_string(pattern) + "\n");
+            return text;
+        };
+        if (!MeshProgram.Build("mesh", variant(kMeshVertex, 0).c_str(), variant(kMeshFragment, 0).c_str()) ||
+            !PatternProgram.Build("patterned mesh", variant(kMeshVertex, 1).c_str(),
+                                  variant(kMeshFragment, 1).c_str()) ||
+            !CurvedPatternProgram.Build("patterned curved mesh", variant(kMeshVertex, 2).c_str(),
+                                        variant(kMeshFragment, 2).c_str()) ||
             !ParticleProgram.Build("particle", kParticleVertex, kParticleFragment) ||
             !ColorProgram.Build("trail", kColorVertex, kColorFragment) ||
-            !UiProgram.Build("ui", kUiVertex, kUiFragment) ||
+            !UiPlainProgram.Build("ui", kUiVertex, kUiPlainFragment) ||
+            !UiTextProgram.Build("ui text", kUiVertex, kUiTextFragment) ||
+            !UiShapeProgram.Build("ui shapes", kUiVertex, kUiShapeFragment) ||
             !DepthProgram.Build("depth", kDepthVertex, kDepthFragment)) {
             return false;
         }
@@ -438,14 +552,13 @@ struct Renderer::Gpu {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pattern.data());
 
-        const uint8_t white[4] = {255, 255, 255, 255};
-        glGenTextures(1, &WhiteTexture);
-        glBindTexture(GL_TEXTURE_2D, WhiteTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         return true;
+    }
+
+    // The program for patterned instances of `mesh`: flat faces take their pattern per vertex.
+    const GlProgram& PatternProgramFor(PrimitiveType mesh) const {
+        const bool flat = mesh == PrimitiveType::Box || mesh == PrimitiveType::Plane || mesh == PrimitiveType::Quad;
+        return flat ? PatternProgram : CurvedPatternProgram;
     }
 
     // Points a mesh's per-instance attributes at instance `first` of the instance buffer.
@@ -494,15 +607,24 @@ struct Renderer::Gpu {
         UiIndexQuads = wanted;
     }
 
-    void DrawUi(const std::vector<UiBatch>& batches, const glm::mat4& matrix) {
+    void DrawUi(const std::vector<UiBatch>& batches, const glm::mat4& matrix, const glm::vec4& veil) {
         if (batches.empty()) return;
-        UiProgram.Use();
-        glUniformMatrix4fv(UiProgram.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
-        glUniform1i(UiProgram.Uniform("uTexture"), 0);
+        for (const GlProgram* program : {&UiPlainProgram, &UiTextProgram, &UiShapeProgram}) {
+            program->Use();
+            glUniformMatrix4fv(program->Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+            glUniform1i(program->Uniform("uTexture"), 0);
+            glUniform4fv(program->Uniform("uVeil"), 1, glm::value_ptr(veil));
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(UiVao);
+        const GlProgram* current = &UiShapeProgram;
         for (const UiBatch& batch : batches) {
-            glBindTexture(GL_TEXTURE_2D, batch.Texture ? batch.Texture : WhiteTexture);
+            const GlProgram* wanted = batch.Texture ? &UiTextProgram : batch.Shaped ? &UiShapeProgram : &UiPlainProgram;
+            if (wanted != current) {
+                wanted->Use();
+                current = wanted;
+            }
+            if (batch.Texture) glBindTexture(GL_TEXTURE_2D, batch.Texture);
             glDrawElements(GL_TRIANGLES, batch.QuadCount * 6, GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<std::size_t>(batch.FirstQuad) * 6 *
                                                          sizeof(uint32_t)));
@@ -550,38 +672,32 @@ void Renderer::Render(const SceneManager& scenes) {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    const glm::vec4& clear = _settings.ClearColor;
+    // The screen's folded dimming (see DrawList.h) applies to everything under the screen UI.
+    const ScreenVeil& screenVeil = _drawList.GetVeil();
+    const glm::vec4 veil(screenVeil.Add, screenVeil.Keep);
+    const glm::vec3 clear = glm::vec3(_settings.ClearColor) * screenVeil.Keep + screenVeil.Add;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     if (view.HasCamera && !_drawList.IsSceneCovered()) {
-        // Meshes: every opaque list, then the see-through ones, in one instance buffer.
-        std::size_t total = 0;
-        for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
-            total += _drawList.GetOpaque(static_cast<PrimitiveType>(m / 2), m % 2 == 1).size();
-        }
+        // Meshes: every opaque list (plain instances, then patterned ones), then the see-through ones,
+        // in one instance buffer.
         gpu.Staging.clear();
-        for (const TransparentMesh& mesh : _drawList.GetTransparent()) gpu.Staging.push_back(mesh.Instance);
-        const std::size_t bytes = (total + gpu.Staging.size()) * sizeof(MeshInstance);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.Instances.Id);
-        if (bytes > gpu.Instances.Capacity)
-            gpu.Instances.Capacity = std::max(bytes, gpu.Instances.Capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.Instances.Capacity), nullptr,
-                     GL_STREAM_DRAW);
-        std::size_t offset = 0;
         for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
             const auto& list = _drawList.GetOpaque(static_cast<PrimitiveType>(m / 2), m % 2 == 1);
-            if (list.empty()) continue;
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(MeshInstance)),
-                            static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data());
-            offset += list.size();
+            Gpu::ListRange& range = gpu.Ranges[static_cast<std::size_t>(m)];
+            range.First = gpu.Staging.size();
+            for (const MeshInstance& instance : list)
+                if (!IsPatterned(instance)) gpu.Staging.push_back(instance);
+            range.Plain = gpu.Staging.size() - range.First;
+            for (const MeshInstance& instance : list)
+                if (IsPatterned(instance)) gpu.Staging.push_back(instance);
+            range.Patterned = gpu.Staging.size() - range.First - range.Plain;
         }
-        if (!gpu.Staging.empty()) {
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(MeshInstance)),
-                            static_cast<GLsizeiptr>(gpu.Staging.size() * sizeof(MeshInstance)),
-                            gpu.Staging.data());
-        }
+        const std::size_t firstTransparent = gpu.Staging.size();
+        for (const TransparentMesh& mesh : _drawList.GetTransparent()) gpu.Staging.push_back(mesh.Instance);
+        gpu.Instances.Upload(GL_ARRAY_BUFFER, gpu.Staging.data(), gpu.Staging.size() * sizeof(MeshInstance));
 
         glm::vec3 toLight = -_settings.LightDirection;
         glm::vec3 lightColor = _settings.LightColor;
@@ -607,12 +723,11 @@ void Renderer::Render(const SceneManager& scenes) {
             glUniformMatrix4fv(gpu.DepthProgram.Uniform("uViewProjection"), 1, GL_FALSE,
                                glm::value_ptr(lightViewProjection));
             gpu.DepthOnly = true;
-            offset = 0;
             for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
-                const auto& list = _drawList.GetOpaque(static_cast<PrimitiveType>(m / 2), m % 2 == 1);
+                const Gpu::ListRange& range = gpu.Ranges[static_cast<std::size_t>(m)];
                 if (static_cast<PrimitiveType>(m / 2) != PrimitiveType::Plane)
-                    gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], offset, list.size(), m % 2 == 1);
-                offset += list.size();
+                    gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], range.First,
+                                   range.Plain + range.Patterned, m % 2 == 1);
             }
             gpu.DepthOnly = false;
             glDisable(GL_POLYGON_OFFSET_FILL);
@@ -620,31 +735,41 @@ void Renderer::Render(const SceneManager& scenes) {
             glViewport(0, 0, target.Width, target.Height);
         }
 
-        gpu.MeshProgram.Use();
-        glUniformMatrix4fv(gpu.MeshProgram.Uniform("uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(view.ViewProjection));
-        glUniformMatrix4fv(gpu.MeshProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(lightViewProjection));
-        glUniform1i(gpu.MeshProgram.Uniform("uShadowMap"), 1);
-        glUniform1f(gpu.MeshProgram.Uniform("uShadowTexel"), shadows ? 1.0f / static_cast<float>(gpu.ShadowSize) : 0.0f);
-        glUniform1i(gpu.MeshProgram.Uniform("uPattern"), 2);
+        for (const GlProgram* program : {&gpu.MeshProgram, &gpu.PatternProgram, &gpu.CurvedPatternProgram}) {
+            program->Use();
+            glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+            glUniformMatrix4fv(program->Uniform("uLightViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(lightViewProjection));
+            glUniform1i(program->Uniform("uShadowMap"), 1);
+            glUniform1f(program->Uniform("uShadowTexel"), shadows ? 1.0f / static_cast<float>(gpu.ShadowSize) : 0.0f);
+            glUniform1i(program->Uniform("uPattern"), 2);
+            glUniform3fv(program->Uniform("uToLight"), 1, glm::value_ptr(toLight));
+            glUniform3fv(program->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+            glUniform3fv(program->Uniform("uAmbient"), 1, glm::value_ptr(_settings.AmbientColor));
+            glUniform4fv(program->Uniform("uVeil"), 1, glm::value_ptr(veil));
+        }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? gpu.ShadowTexture : 0);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, gpu.PatternTexture);
         glActiveTexture(GL_TEXTURE0);
-        glUniform3fv(gpu.MeshProgram.Uniform("uToLight"), 1, glm::value_ptr(toLight));
-        glUniform3fv(gpu.MeshProgram.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-        glUniform3fv(gpu.MeshProgram.Uniform("uAmbient"), 1, glm::value_ptr(_settings.AmbientColor));
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
         glCullFace(GL_BACK);
-        offset = 0;
+        // Plain surfaces first: they are the figures and props standing in front of the patterned
+        // ground and walls, which then skip the hidden part of their shading.
+        gpu.MeshProgram.Use();
         for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
-            const auto& list = _drawList.GetOpaque(static_cast<PrimitiveType>(m / 2), m % 2 == 1);
-            gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], offset, list.size(), m % 2 == 1);
-            offset += list.size();
+            const Gpu::ListRange& range = gpu.Ranges[static_cast<std::size_t>(m)];
+            gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], range.First, range.Plain, m % 2 == 1);
+        }
+        for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
+            const Gpu::ListRange& range = gpu.Ranges[static_cast<std::size_t>(m)];
+            if (range.Patterned == 0) continue;
+            gpu.PatternProgramFor(static_cast<PrimitiveType>(m / 2)).Use();
+            gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], range.First + range.Plain, range.Patterned,
+                           m % 2 == 1);
         }
         // Ground shadows: soft discs lying flat, blended over the opaque meshes.
         const auto& shadowDiscs = _drawList.GetGroundShadows();
@@ -656,25 +781,28 @@ void Renderer::Render(const SceneManager& scenes) {
             gpu.ParticleProgram.Use();
             glUniformMatrix4fv(gpu.ParticleProgram.Uniform("uViewProjection"), 1, GL_FALSE,
                                glm::value_ptr(view.ViewProjection));
+            glUniform4fv(gpu.ParticleProgram.Uniform("uVeil"), 1, glm::value_ptr(veil));
             const glm::vec3 flatRight(1.0f, 0.0f, 0.0f), flatUp(0.0f, 0.0f, 1.0f);
             glUniform3fv(gpu.ParticleProgram.Uniform("uRight"), 1, glm::value_ptr(flatRight));
             glUniform3fv(gpu.ParticleProgram.Uniform("uUp"), 1, glm::value_ptr(flatUp));
             glBindVertexArray(gpu.ParticleVao);
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadowDiscs.size()));
-            gpu.MeshProgram.Use();
         }
 
-        // See-through meshes, far to near, one draw per run of the same mesh.
+        // See-through meshes, far to near, one draw per run of the same mesh and program.
         const auto& transparent = _drawList.GetTransparent();
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         for (std::size_t i = 0; i < transparent.size();) {
+            const bool patterned = IsPatterned(transparent[i].Instance);
             std::size_t end = i + 1;
             while (end < transparent.size() && transparent[end].Mesh == transparent[i].Mesh &&
-                   transparent[end].Mirrored == transparent[i].Mirrored) {
+                   transparent[end].Mirrored == transparent[i].Mirrored &&
+                   IsPatterned(transparent[end].Instance) == patterned) {
                 ++end;
             }
-            gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(transparent[i].Mesh)], offset + i, end - i,
+            (patterned ? gpu.PatternProgramFor(transparent[i].Mesh) : gpu.MeshProgram).Use();
+            gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(transparent[i].Mesh)], firstTransparent + i, end - i,
                            transparent[i].Mirrored);
             i = end;
         }
@@ -687,6 +815,7 @@ void Renderer::Render(const SceneManager& scenes) {
             gpu.ColorProgram.Use();
             glUniformMatrix4fv(gpu.ColorProgram.Uniform("uViewProjection"), 1, GL_FALSE,
                                glm::value_ptr(view.ViewProjection));
+            glUniform4fv(gpu.ColorProgram.Uniform("uVeil"), 1, glm::value_ptr(veil));
             glBindVertexArray(gpu.TrailVao);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trail.size()));
         }
@@ -697,6 +826,7 @@ void Renderer::Render(const SceneManager& scenes) {
             gpu.ParticleProgram.Use();
             glUniformMatrix4fv(gpu.ParticleProgram.Uniform("uViewProjection"), 1, GL_FALSE,
                                glm::value_ptr(view.ViewProjection));
+            glUniform4fv(gpu.ParticleProgram.Uniform("uVeil"), 1, glm::value_ptr(veil));
             glUniform3fv(gpu.ParticleProgram.Uniform("uRight"), 1, glm::value_ptr(view.Right));
             glUniform3fv(gpu.ParticleProgram.Uniform("uUp"), 1, glm::value_ptr(view.Up));
             glBindVertexArray(gpu.ParticleVao);
@@ -713,11 +843,11 @@ void Renderer::Render(const SceneManager& scenes) {
         gpu.EnsureUiIndices(_drawList.GetUiQuadCount());
         gpu.UiVertices.Upload(GL_ARRAY_BUFFER, uiVertices.data(), uiVertices.size() * sizeof(UiVertex));
         glEnable(GL_DEPTH_TEST);
-        gpu.DrawUi(_drawList.GetWorldUiBatches(), view.ViewProjection);
+        gpu.DrawUi(_drawList.GetWorldUiBatches(), view.ViewProjection, veil);
         glDisable(GL_DEPTH_TEST);
         const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(target.Width),
                                             static_cast<float>(target.Height), 0.0f, -1.0f, 1.0f);
-        gpu.DrawUi(_drawList.GetScreenUiBatches(), pixels);
+        gpu.DrawUi(_drawList.GetScreenUiBatches(), pixels, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

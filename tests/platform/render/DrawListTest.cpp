@@ -258,6 +258,10 @@ TEST(DrawListUi, UnknownSpritesAreDrawnPlainAndReportedOnce) {
     ASSERT_EQ(list.GetUiQuadCount(), 2);
     EXPECT_EQ(list.GetUiVertices()[0].Params.x, 1.0f) << "the disc shape";
     EXPECT_EQ(list.GetUiVertices()[4].Params.x, 0.0f);
+    // The disc needs the shape program, the plain rect not: two batches.
+    ASSERT_EQ(list.GetScreenUiBatches().size(), 2u);
+    EXPECT_TRUE(list.GetScreenUiBatches()[0].Shaped);
+    EXPECT_FALSE(list.GetScreenUiBatches()[1].Shaped);
 }
 
 TEST(DrawListUi, WorldCanvasesFaceTheCameraAtTheirObjectsScale) {
@@ -287,6 +291,44 @@ TEST(DrawListUi, WorldCanvasesFaceTheCameraAtTheirObjectsScale) {
     EXPECT_EQ(Gather(world).GetUiQuadCount(), 0) << "behind the camera";
     bar.GetTransform().SetPosition({1, 0.5f, 5});
     EXPECT_EQ(Gather(world, false).GetUiQuadCount(), 0) << "no camera, no world canvases";
+}
+
+TEST(DrawListUi, SeeThroughScreenFillingRectsUnderTheScreenUiAreFoldedIntoAVeil) {
+    // A dimming backdrop drawn before any other screen UI changes what is under it exactly like
+    // x * (1 - a) + c * a, so it is handed on as that change instead of a quad over the whole target.
+    struct Case {
+        const char* Name;
+        bool HudFirst;  // a small screen quad drawn before the dims
+        int Dims;       // full-screen see-through rects at the bottom of the stack
+        float Keep;     // the veil expected
+        float AddRed;
+        int Quads;      // screen quads left to draw
+    };
+    const float w = 1080.0f, h = 1920.0f;
+    const Case cases[] = {
+        {"one dim", false, 1, 0.75f, 0.25f, 1},
+        {"two dims compose", false, 2, 0.375f, 0.625f, 1},
+        {"a widget drawn first keeps the dims as quads", true, 2, 1.0f, 0.0f, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        World world;
+        world.MakeMesh("Box", PrimitiveType::Box, {0, 0, 5}, glm::vec4(1));
+        if (c.HudFirst) world.MakeImage(world.MakeCanvas("Hud", -1).GetSceneObject(), "Coins", 10, 10, 50, 50, glm::vec4(1));
+        auto& screen = world.MakeCanvas("Screen", 0);
+        world.MakeImage(screen.GetSceneObject(), "Dim", 0, 0, w, h, glm::vec4(1, 0, 0, 0.25f));
+        if (c.Dims > 1) world.MakeImage(screen.GetSceneObject(), "Dim2", -5, -5, w + 10, h + 10, glm::vec4(1, 0, 0, 0.5f));
+        world.MakeImage(screen.GetSceneObject(), "Button", 100, 100, 200, 80, glm::vec4(0, 0, 1, 1));
+
+        const DrawList list = Gather(world);
+        EXPECT_FLOAT_EQ(list.GetVeil().Keep, c.Keep);
+        EXPECT_FLOAT_EQ(list.GetVeil().Add.r, c.AddRed);
+        EXPECT_FLOAT_EQ(list.GetVeil().Add.g, 0.0f);
+        int drawn = 0;
+        for (const auto& batch : list.GetScreenUiBatches()) drawn += batch.QuadCount;
+        EXPECT_EQ(drawn, c.Quads);
+        EXPECT_FALSE(list.GetOpaque(PrimitiveType::Box).empty()) << "the scene under a veil is still drawn";
+    }
 }
 
 } // namespace

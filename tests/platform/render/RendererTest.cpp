@@ -121,6 +121,67 @@ TEST_F(RendererFrames, WithAShadowMapAMeshShadowsWhatIsBehindItFromTheSun) {
     }
 }
 
+TEST_F(RendererFrames, PatternedSurfacesCarryTheirPatternAndPlainOnesStayFlat) {
+    // Boxes of one mesh, facing the camera: plain ones are one flat shade; stone (negative pattern
+    // strength) shows darker joints between its blocks, mottling (positive) a milder spread. Plain and
+    // patterned instances are drawn by different programs, so each must land where it stands.
+    // Curved meshes choose the pattern's plane per fragment, flat-faced ones per vertex.
+    struct Case {
+        const char* Name;
+        PrimitiveType Mesh;
+        float Pattern;
+        int MinSpread; // brightest minus darkest red value over the face
+        int MaxSpread;
+    };
+    const Case cases[] = {{"plain", PrimitiveType::Box, 0.0f, 0, 2},
+                          {"stone", PrimitiveType::Box, -1.0f, 40, 255},
+                          {"mottled", PrimitiveType::Box, 0.8f, 6, 255},
+                          {"stone on a large ball", PrimitiveType::Sphere, -1.0f, 40, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        World world;
+        auto& left = world.MakeMesh("Left", c.Mesh, {-1.6f, 0, 6}, glm::vec4(0.8f, 0.8f, 0.8f, 1),
+                                    glm::vec3(c.Mesh == PrimitiveType::Box ? 3.0f : 5.0f));
+        world.MakeMesh("Right", PrimitiveType::Box, {1.6f, 0, 6}, glm::vec4(0.2f, 0.2f, 0.9f, 1), glm::vec3(3));
+        left.Material->Texture = c.Pattern;
+        const Pixels frame = Draw(world);
+        int darkest = 255, brightest = 0;
+        for (int y = 400; y < 560; ++y) {
+            for (int x = 60; x < 200; ++x) {
+                darkest = std::min(darkest, frame.At(x, y).r);
+                brightest = std::max(brightest, frame.At(x, y).r);
+            }
+        }
+        EXPECT_GE(brightest - darkest, c.MinSpread);
+        EXPECT_LE(brightest - darkest, c.MaxSpread);
+        EXPECT_GT(darkest, 60) << "the left box covers the sampled face";
+        EXPECT_EQ(Dominant(frame.At(420, 480)), kBlue) << "the plain box beside it";
+    }
+}
+
+TEST_F(RendererFrames, AFoldedDimLooksLikeTheDimDrawnOverTheFrame) {
+    // The same dim over a lit box, a see-through quad, particles and the background: once covering the
+    // whole target (folded into the scene's shading) and once a pixel short of it (blended as a quad).
+    const auto frame = [this](float inset) {
+        World world;
+        world.MakeMesh("Box", PrimitiveType::Box, {0, 0, 5}, glm::vec4(0.9f, 0.5f, 0.2f, 1));
+        world.MakeMesh("Glass", PrimitiveType::Quad, {0.8f, 0, 4}, glm::vec4(0.1f, 0.3f, 1, 0.5f));
+        auto& canvas = world.MakeCanvas("Screen");
+        world.MakeImage(canvas.GetSceneObject(), "Dim", inset, 0, 1080 - inset, 1920, glm::vec4(0.1f, 0, 0.2f, 0.4f));
+        world.MakeImage(canvas.GetSceneObject(), "Label", 100, 100, 200, 80, glm::vec4(1, 1, 1, 1));
+        return Draw(world);
+    };
+    const Pixels folded = frame(0.0f), blended = frame(2.0f);
+    for (const glm::ivec2 at : {glm::ivec2(kWidth / 2, kHeight / 2), glm::ivec2(kWidth / 2 + 40, kHeight / 2),
+                                glm::ivec2(300, 200), glm::ivec2(100, 900)}) {
+        EXPECT_TRUE(Near(folded.At(at.x, at.y), glm::ivec3(blended.At(at.x, at.y)), 2))
+            << at.x << "," << at.y << ": " << RenderTest::Str(folded.At(at.x, at.y)) << " vs "
+            << RenderTest::Str(blended.At(at.x, at.y));
+    }
+    EXPECT_FALSE(Near(folded.At(kWidth / 2, kHeight / 2), glm::ivec3(frame(1080.0f).At(kWidth / 2, kHeight / 2)), 8))
+        << "the dim darkens the box (an inset of the whole width leaves no dim)";
+}
+
 TEST_F(RendererFrames, SeeThroughMeshesBlendOverWhatIsBehind) {
     World world;
     world.MakeMesh("Back", PrimitiveType::Quad, {0, 0, 8}, kBlueColor, glm::vec3(20));
