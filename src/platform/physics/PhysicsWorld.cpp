@@ -350,19 +350,13 @@ struct PhysicsWorld::Impl {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     }
 
-    // Broadphase group bits beside Bullet's default one, set from a body's filter as it joins the world
-    // (a changed filter takes the body out and in again): what lets the pair filter turn most pairs
-    // down from the proxies alone.
-    static constexpr int TriggerGroup = 1 << 20;
-    static constexpr int DynamicGroup = 1 << 21;
-    static constexpr int PairingGroups = TriggerGroup | DynamicGroup;
-
     // Lets only pairs that can report or collide reach the narrowphase.
     struct PairFilter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            // Two bodies neither of which is a trigger or dynamic never pair (kinematic enemies packed
-            // in a crowd): told by the proxies' own group bits, without reaching for the bodies.
-            if (((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & PairingGroups) == 0) return false;
+            // Layers that do not collide (enemies packed in a crowd) are told by the proxies' own group
+            // and mask, without reaching for the bodies.
+            if ((static_cast<uint32_t>(p0->m_collisionFilterGroup) & static_cast<uint32_t>(p1->m_collisionFilterMask)) == 0)
+                return false;
             const Body* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
             const Body* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
             if (!a || !b || a == b) return false;
@@ -609,10 +603,11 @@ struct PhysicsWorld::Impl {
 
     void AddToWorld(Body& body) {
         if (body.InWorld) return;
-        // The pair filter decides everything; the group and mask only have to let it.
-        const int group = btBroadphaseProxy::DefaultFilter | (body.Filter.Trigger ? TriggerGroup : 0) |
-                          (body.Filter.Kind == BodyKind::Dynamic ? DynamicGroup : 0);
-        const int mask = btBroadphaseProxy::AllFilter;
+        // The pair filter decides; the proxy's group and mask carry the body's layers and the layers they
+        // collide with, for its first, cheapest test (a changed filter takes the body out and in again,
+        // and every query sets its own needsCollision, so nothing else reads them).
+        const int group = static_cast<int>(body.Filter.Layers);
+        const int mask = static_cast<int>(body.Filter.CollidesWith);
         if (btRigidBody* rigid = body.AsRigid()) {
             World.addRigidBody(rigid, group, mask);
         } else {
