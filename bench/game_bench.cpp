@@ -279,8 +279,8 @@ double ThreadCpuSeconds() {
 // median and 99th percentile of a frame's CPU time (frame_median_us, frame_p99_us), the median per
 // enemy, heap allocations per frame and the crowd. `shootHeight`: where the arrows start (9: above the crowd,
 // arrows in flight; 5.5: the archer's shooting point on the wall top among the enemies there, an arrow
-// storm of hits and returns). `spread`: the walkers are slow, so the crowd stands strung out from the
-// spawn line across the field to the wall, as waves arriving do in play (with the archer unkillable the
+// storm of hits and returns). `spread`: the walkers are slow, so the crowd stands strung out across the
+// field from the spawn line (only the ladder carriers reach the wall), as waves arriving do in play (with the archer unkillable the
 // fast crowd ends up packed on the wall top, a pile-up a game where enemies' strikes kill the archer
 // does not reach).
 void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight, bool spread = false) {
