@@ -402,10 +402,13 @@ BENCHMARK_CAPTURE(BM_CrowdedGameFrame, ArrowsInFlight, 9.0f)
     ->Arg(800)
     ->Arg(1600)
     ->Unit(benchmark::kMicrosecond);
+// A fixed count of frames (10 s of play): the slow walkers still move on, and a long run would measure
+// them nearer the wall.
 BENCHMARK_CAPTURE(BM_CrowdedGameFrame, Spread, 9.0f, true)
     ->ArgName("enemies")
     ->Arg(200)
     ->Arg(800)
+    ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CrowdedGameFrame, PointBlank, 5.5f)
     ->ArgName("enemies")
