@@ -670,7 +670,11 @@ struct PhysicsWorld::Impl {
     // which may have been replaced); a direct body only takes its child's shape.
     void RebuildShape(Body& body) {
         const bool wasInWorld = body.InWorld;
-        RemoveFromWorld(body);
+        // A trigger's pairs never get a collision algorithm (see NearCallback), so nothing in Bullet
+        // depends on its shape: it changes in place, without taking the body out of the world (which
+        // costs a walk over every pair, twice).
+        const bool inPlace = wasInWorld && body.Filter.Trigger;
+        if (!inPlace) RemoveFromWorld(body);
         btCompoundShape& compound = *body.Compound;
         while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
         body.Direct = WantsDirect(body);
@@ -685,7 +689,11 @@ struct PhysicsWorld::Impl {
         body.MovedAt = Steps;
         body.ShapeDirty = false;
         if (btRigidBody* rigid = body.AsRigid()) ApplyMass(body, *rigid);
-        if (wasInWorld) AddToWorld(body);
+        if (inPlace) {
+            World.updateSingleAabb(body.Object.get());
+        } else if (wasInWorld) {
+            AddToWorld(body);
+        }
     }
 
     void ApplyMass(Body& body, btRigidBody& rigid) {
