@@ -135,8 +135,10 @@ public:
     static constexpr int kLadderCarriers = 10;
     static constexpr int kMaxWave = 500; // the most enemies content may put in one wave
 
-    explicit Crowd(int enemies) : _root(std::filesystem::temp_directory_path() /
-                                        ("rampart-bench-crowd-" + std::to_string(enemies))) {
+    // `walkSpeed` > 0: the walkers go at that speed instead of the content's.
+    explicit Crowd(int enemies, float walkSpeed = 0.0f)
+        : _root(std::filesystem::temp_directory_path() /
+                ("rampart-bench-crowd-" + std::to_string(enemies) + (walkSpeed > 0.0f ? "-slow" : ""))) {
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root);
         std::filesystem::copy(std::string(RAMPART_SOURCE_DIR) + "/content", _root / "content",
@@ -144,6 +146,9 @@ public:
         Replace("config/game.json", R"("PlayerDamage": 25)", R"("PlayerDamage": 0.001)");
         Replace("config/game.json", R"("PlayerHP": 100)", R"("PlayerHP": 1000000000)");
         Replace("config/game.json", R"({"Type": "Simple", "HP": 50,)", R"({"Type": "Simple", "HP": 1000000000,)");
+        if (walkSpeed > 0.0f)
+            Replace("config/game.json", R"({"Type": "Simple", "HP": 1000000000, "Speed": 2.5,)",
+                    R"({"Type": "Simple", "HP": 1000000000, "Speed": )" + std::to_string(walkSpeed) + ",");
         Replace("config/game.json", R"({"Type": "Ladder", "HP": 60,)", R"({"Type": "Ladder", "HP": 1000000000,)");
         // The archer keeps its trigger but no longer dies of an enemy's touch, and never knocks a
         // ladder over (a falling ladder takes its climbers and crushes the enemies under it).
@@ -194,6 +199,7 @@ private:
 };
 
 constexpr double SpawnGap = 0.1; // seconds between two enemies of a wave
+constexpr float kSpreadWalkSpeed = 0.15f; // m/s of the walkers in the spread crowd
 
 // What a game benchmark measured: the crowd it ran with, so that a changed crowd shows in the figures.
 void ReportCrowd(benchmark::State& state, App::GameHarness& game) {
@@ -273,11 +279,14 @@ double ThreadCpuSeconds() {
 // median and 99th percentile of a frame's CPU time (frame_median_us, frame_p99_us), the median per
 // enemy, heap allocations per frame and the crowd. `shootHeight`: where the arrows start (9: above the crowd,
 // arrows in flight; 5.5: the archer's shooting point on the wall top among the enemies there, an arrow
-// storm of hits and returns).
-void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
+// storm of hits and returns). `spread`: the walkers are slow, so the crowd stands strung out across the
+// field from the spawn line (only the ladder carriers reach the wall), as waves arriving do in play (with the archer unkillable the
+// fast crowd ends up packed on the wall top, a pile-up a game where enemies' strikes kill the archer
+// does not reach).
+void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight, bool spread = false) {
     const glm::vec3 shootPoint{0.0f, shootHeight, 0.2f};
     const int count = static_cast<int>(state.range(0));
-    Crowd crowd(count);
+    Crowd crowd(count, spread ? kSpreadWalkSpeed : 0.0f);
     Engine::Log::SetTerminalEnabled(false);
     App::GameHarness game(crowd.Content());
     if (!game.Boot() || !game.TapIntoPlay()) {
@@ -285,7 +294,7 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight) {
         return;
     }
     // Every wave out (one enemy each 0.1 s), the crowd at and on the wall.
-    game.Advance(count * SpawnGap + 25.0);
+    game.Advance(count * SpawnGap + (spread ? 0.0 : 25.0));
     Ecs::World* world = App::FindGameWorld(game.GetRuntime());
     if (!world) {
         state.SkipWithError("no game world");
@@ -392,6 +401,14 @@ BENCHMARK_CAPTURE(BM_CrowdedGameFrame, ArrowsInFlight, 9.0f)
     ->Arg(200)
     ->Arg(800)
     ->Arg(1600)
+    ->Unit(benchmark::kMicrosecond);
+// A fixed count of frames (10 s of play): the slow walkers still move on, and a long run would measure
+// them nearer the wall.
+BENCHMARK_CAPTURE(BM_CrowdedGameFrame, Spread, 9.0f, true)
+    ->ArgName("enemies")
+    ->Arg(200)
+    ->Arg(800)
+    ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CrowdedGameFrame, PointBlank, 5.5f)
     ->ArgName("enemies")

@@ -353,6 +353,10 @@ struct PhysicsWorld::Impl {
     // Lets only pairs that can report or collide reach the narrowphase.
     struct PairFilter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            // Layers that do not collide (enemies packed in a crowd) are told by the proxies' own group
+            // and mask, without reaching for the bodies.
+            if ((static_cast<uint32_t>(p0->m_collisionFilterGroup) & static_cast<uint32_t>(p1->m_collisionFilterMask)) == 0)
+                return false;
             const Body* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
             const Body* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
             if (!a || !b || a == b) return false;
@@ -599,9 +603,11 @@ struct PhysicsWorld::Impl {
 
     void AddToWorld(Body& body) {
         if (body.InWorld) return;
-        // The pair filter decides everything; the group and mask only have to let it.
-        const int group = btBroadphaseProxy::DefaultFilter;
-        const int mask = btBroadphaseProxy::AllFilter;
+        // The pair filter decides; the proxy's group and mask carry the body's layers and the layers they
+        // collide with, for its first, cheapest test (a changed filter takes the body out and in again,
+        // and every query sets its own needsCollision, so nothing else reads them).
+        const int group = static_cast<int>(body.Filter.Layers);
+        const int mask = static_cast<int>(body.Filter.CollidesWith);
         if (btRigidBody* rigid = body.AsRigid()) {
             World.addRigidBody(rigid, group, mask);
         } else {
@@ -664,7 +670,11 @@ struct PhysicsWorld::Impl {
     // which may have been replaced); a direct body only takes its child's shape.
     void RebuildShape(Body& body) {
         const bool wasInWorld = body.InWorld;
-        RemoveFromWorld(body);
+        // A trigger's pairs never get a collision algorithm (see NearCallback), so nothing in Bullet
+        // depends on its shape: it changes in place, without taking the body out of the world (which
+        // costs a walk over every pair, twice).
+        const bool inPlace = wasInWorld && body.Filter.Trigger;
+        if (!inPlace) RemoveFromWorld(body);
         btCompoundShape& compound = *body.Compound;
         while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
         body.Direct = WantsDirect(body);
@@ -679,7 +689,11 @@ struct PhysicsWorld::Impl {
         body.MovedAt = Steps;
         body.ShapeDirty = false;
         if (btRigidBody* rigid = body.AsRigid()) ApplyMass(body, *rigid);
-        if (wasInWorld) AddToWorld(body);
+        if (inPlace) {
+            World.updateSingleAabb(body.Object.get());
+        } else if (wasInWorld) {
+            AddToWorld(body);
+        }
     }
 
     void ApplyMass(Body& body, btRigidBody& rigid) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -68,6 +69,37 @@ TEST(Triggers, ABegunTouchLastsWhileTheShapesStayWithinTwoCentimetres) {
         w.Tick();
         const Strings expected = *step.Expected ? Strings{step.Expected} : Strings{};
         EXPECT_EQ(w.Take(), expected) << "probe at x = " << step.X;
+    }
+}
+
+// A trigger's shape changes without its body leaving the world: the touches follow the new size even
+// when nothing moves, and queries see it at once.
+TEST(Triggers, ResizedTriggerTouchesAndIsFoundByItsNewSizeWhileNothingMoves) {
+    World w;
+    auto& zone = w.Box("Zone", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), true);
+    auto& walker = w.Sphere("Walker", {1.5f, 0.0f, 0.0f}, 0.5f); // its near side at x = 1
+    MakeKind(walker, Kind::Kinematic);
+    w.Listen(zone);
+    std::array<Engine::Collider*, 4> found{};
+    struct Step {
+        float Size; // the zone's width along x: its side at Size / 2
+        const char* Expected;
+    };
+    const Step steps[] = {
+        {1.0f, ""}, {1.0f, ""},    // apart, asleep
+        {2.2f, "Zone:Enter:Walker"}, // grown into the walker
+        {2.2f, ""},
+        {2.02f, ""},                 // 1 cm apart: the touch lasts
+        {1.6f, "Zone:Exit:Walker"},  // shrunk away
+        {3.0f, "Zone:Enter:Walker"},
+    };
+    for (const Step& step : steps) {
+        zone.Size = {step.Size, 1.0f, 1.0f};
+        w.Tick();
+        const Strings expected = *step.Expected ? Strings{step.Expected} : Strings{};
+        EXPECT_EQ(w.Take(), expected) << "zone width " << step.Size;
+        const int hits = w.Physics.OverlapSphere({0.9f, 0.0f, 0.0f}, 0.05f, found);
+        EXPECT_EQ(hits, step.Size > 1.7f ? 1 : 0) << "zone width " << step.Size;
     }
 }
 
