@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/lib/GameHarness.h"
 #include "app/lib/StateDump.h"
 #include "core/ecs/EcsStartup.h"
@@ -138,7 +140,8 @@ public:
     // `walkSpeed` > 0: the walkers go at that speed instead of the content's.
     explicit Crowd(int enemies, float walkSpeed = 0.0f)
         : _root(std::filesystem::temp_directory_path() /
-                ("rampart-bench-crowd-" + std::to_string(enemies) + (walkSpeed > 0.0f ? "-slow" : ""))) {
+                ("rampart-bench-crowd-" + std::to_string(enemies) + (walkSpeed > 0.0f ? "-slow-" : "-") +
+                 std::to_string(::getpid()))) {
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root);
         std::filesystem::copy(std::string(RAMPART_SOURCE_DIR) + "/content", _root / "content",
