@@ -1,8 +1,8 @@
 #include "feedback/MusicSwitchButton.h"
 
 #include "feedback/MusicPlayer.h"
+#include "feedback/SoundSwitchButton.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/tween/TweenManager.h"
 
 namespace Modules::RP {
 
@@ -15,12 +15,7 @@ void MusicSwitchButton::UpdateView() {
 void MusicSwitchButton::Toggle() {
     MusicPlayer::ToggleMusic();
     UpdateView();
-    Engine::Transform& transform = GetTransform();
-    Engine::TweenManager* tweens = Engine::TweenManager::Current();
-    if (!tweens) return;
-    tweens->Kill(transform, false);
-    transform.SetLocalScale(glm::vec3(1.1f));
-    tweens->Scale(transform, 1.0f, 0.2f);
+    PopSwitch(GetTransform());
 }
 
 } // namespace Modules::RP

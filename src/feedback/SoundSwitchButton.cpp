@@ -6,6 +6,14 @@
 
 namespace Modules::RP {
 
+void PopSwitch(Engine::Transform& transform) {
+    Engine::TweenManager* tweens = Engine::TweenManager::Current();
+    if (!tweens) return;
+    tweens->Kill(transform, false);
+    transform.SetLocalScale(glm::vec3(1.1f));
+    tweens->Scale(transform, 1.0f, 0.2f);
+}
+
 void SoundSwitchButton::Awake() {
     SoundSettings::Load();
     UpdateView();
@@ -20,12 +28,7 @@ void SoundSwitchButton::UpdateView() {
 void SoundSwitchButton::Toggle() {
     SoundSettings::Set(!SoundSettings::SoundOn());
     UpdateView();
-    Engine::Transform& transform = GetTransform();
-    Engine::TweenManager* tweens = Engine::TweenManager::Current();
-    if (!tweens) return;
-    tweens->Kill(transform, false);
-    transform.SetLocalScale(glm::vec3(1.1f));
-    tweens->Scale(transform, 1.0f, 0.2f);
+    PopSwitch(GetTransform());
 }
 
 } // namespace Modules::RP

@@ -7,6 +7,9 @@
 
 namespace Modules::RP {
 
+// The settings toggles' answer to a press: their scale pops from 1.1 back to 1 in 0.2 s.
+void PopSwitch(Engine::Transform& transform);
+
 class SoundSwitchButton : public Engine::Component, public Engine::IPointerDownHandler {
 public:
     Engine::Ref<Engine::SceneObject> _activeView;   // shown while sound is on

@@ -14,7 +14,7 @@
 
 #include "app/lib/Runtime.h"
 #include "app/lib/StateDump.h"
-#include "data/config/GameConfig.h"
+#include "data/config/GameConfigAsset.h"
 #include "game/common/Components.h"
 #include "platform/ecs/World.h"
 #include "platform/services/Log.h"
@@ -221,16 +221,16 @@ uint64_t RunSeed(uint64_t base, int level, int run) {
     return base * 1000003ull + static_cast<uint64_t>(level) * 1000ull + static_cast<uint64_t>(run);
 }
 
-// Whether the barrel shop is offered on entering this level (0-based) from the one before.
-static bool ShopBeforeLevel(const std::filesystem::path& contentRoot, int level) {
-    std::ifstream in(contentRoot / "config/game.json");
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) return false;
-    Modules::RP::Data::GameConfig config;
-    config.FirstWorldLevels = j.value("FirstWorldLevels", 0);
-    config.NextWorldEachLevel = j.value("NextWorldEachLevel", 1);
-    const int each = j.value("ShowBarrelShopEachLevel", 0);
-    const int wave = config.GetWorldWaveNumber(level);
+// Whether the barrel shop is offered on entering this level (0-based) from the one before, by the
+// configuration the booted game loaded.
+static bool ShopBeforeLevel(Runtime& runtime, int level) {
+    Engine::ContentDatabase* content = runtime.GetContent();
+    if (!content) return false;
+    Engine::ContentErrors errors;
+    const auto config = content->LoadAsset<Modules::RP::Data::GameConfigAsset>("config/game", errors);
+    if (!config) return false;
+    const int each = config->ShowBarrelShopEachLevel;
+    const int wave = config->GetWorldWaveNumber(level);
     return each > 0 && wave != 1 && wave % each == 0;
 }
 
@@ -253,7 +253,7 @@ SimulatedRun PlayLevel(const std::filesystem::path& contentRoot, int level, int 
         result.Record.LostTo = "boot";
         return result;
     }
-    if (ShopBeforeLevel(contentRoot, level - 1)) {
+    if (ShopBeforeLevel(runtime, level - 1)) {
         // A player who came through the levels before meets the barrel shop here (entering the level
         // from the last one's result screen asks for it); the run enters the same way, so the shop and
         // the barrel bought there play their part.

@@ -106,13 +106,13 @@ public:
 
     // Physics and particle callbacks, delivered by those modules to every component of the object.
     // The base versions do nothing but note that the type has none, so physics stops calling them.
-    virtual void OnTriggerEnter(Collider& other) { (void)other; _emptyContacts |= kEmptyTriggerEnter; }
-    virtual void OnTriggerExit(Collider& other) { (void)other; _emptyContacts |= kEmptyTriggerExit; }
-    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; _emptyContacts |= kEmptyCollisionEnter; }
+    // The contact callbacks physics delivers (each a bit of the set found empty).
+    enum class ContactCallback : uint8_t { TriggerEnter = 1, TriggerExit = 2, CollisionEnter = 4 };
+    virtual void OnTriggerEnter(Collider& other) { (void)other; NoteEmpty(ContactCallback::TriggerEnter); }
+    virtual void OnTriggerExit(Collider& other) { (void)other; NoteEmpty(ContactCallback::TriggerExit); }
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; NoteEmpty(ContactCallback::CollisionEnter); }
     virtual void OnParticleSystemStopped() {}
 
-    // The contact callbacks physics delivers.
-    enum class ContactCallback : uint8_t { TriggerEnter = 1, TriggerExit = 2, CollisionEnter = 4 };
     // False once the callback was found to be the empty base one (a delivery to it does nothing).
     bool MayHandle(ContactCallback callback) const { return (_emptyContacts & static_cast<uint8_t>(callback)) == 0; }
 
@@ -152,7 +152,7 @@ private:
     // Per-frame callbacks found to be the empty base ones (overrides never call those).
     static constexpr uint8_t kEmptyUpdate = 1, kEmptyFixedUpdate = 2, kEmptyLateUpdate = 4;
     uint8_t _emptyPhases = 0;
-    static constexpr uint8_t kEmptyTriggerEnter = 1, kEmptyTriggerExit = 2, kEmptyCollisionEnter = 4;
+    void NoteEmpty(ContactCallback callback) { _emptyContacts |= static_cast<uint8_t>(callback); }
     uint8_t _emptyContacts = 0; // contact callbacks found to be the empty base ones
 };
 
