@@ -103,24 +103,16 @@ MoveDecision ChooseMove(const FieldView& field, const PolicySettings& settings) 
             walker = i;
         }
     }
-    if (striker >= 0) {
-        const EnemySeen& enemy = field.Enemies[striker];
+    // An enemy on the wall first, else the climber nearest the top: stand off beside it (near enough to
+    // be the nearest target, but not where it strikes or comes over the top).
+    const int threat = striker >= 0 ? striker : climber;
+    if (threat >= 0) {
+        const EnemySeen& enemy = field.Enemies[threat];
         float side = field.PlayerX >= enemy.X ? 1.0f : -1.0f;
         float target = enemy.X + side * settings.StandOff;
         if (target < field.WallMinX || target > field.WallMaxX) target = enemy.X - side * settings.StandOff;
         decision.Reason = MoveReason::Threat;
-        decision.Index = striker;
-        decision.TargetX = Clamp(field, StopBeforeStrikers(field, target, settings.StandOff));
-        return decision;
-    }
-    if (climber >= 0) {
-        // Near enough to be its nearest target, but not where it comes over the top.
-        const EnemySeen& enemy = field.Enemies[climber];
-        float side = field.PlayerX >= enemy.X ? 1.0f : -1.0f;
-        float target = enemy.X + side * settings.StandOff;
-        if (target < field.WallMinX || target > field.WallMaxX) target = enemy.X - side * settings.StandOff;
-        decision.Reason = MoveReason::Threat;
-        decision.Index = climber;
+        decision.Index = threat;
         decision.TargetX = Clamp(field, StopBeforeStrikers(field, target, settings.StandOff));
         return decision;
     }
