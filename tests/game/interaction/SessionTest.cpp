@@ -92,6 +92,22 @@ TEST(LadderSession, TheArcherKnocksOverAClimbedLadderOnLevelTwo) {
     EXPECT_EQ(dump["log"], nlohmann::json::array());
 }
 
+// The README's barrel example played through: level 3 won, the shop of level 4 bought from, the barrel
+// rolled. It leans on level 3's waves and ladder places, which balance work may change.
+TEST(BarrelSession, TheExampleScriptBuysABarrelAndRollsIt) {
+    App::GameHarness game({}, 1, 2);
+    Engine::Log::ScopedCapture log;
+    ASSERT_TRUE(game.Boot());
+    ASSERT_TRUE(game.PlayScript(std::string(RAMPART_SOURCE_DIR) + "/scripts/play/barrel.json"));
+    game.Advance(73.0);
+    const nlohmann::json dump = game.Dump();
+    const std::vector<std::string> events = EventNames(dump);
+    EXPECT_TRUE(Has(events, "player_event_12_lvl4BarrelShopShowed")) << dump["analytics"];
+    EXPECT_TRUE(Has(events, "player_event_13_lvl4OneBarrelsHave")) << dump["analytics"];
+    EXPECT_EQ(dump["store"].value("rak_wall_player_bought_barrel", -1), 0) << "the bought barrel rolled";
+    EXPECT_EQ(dump["log"], nlohmann::json::array());
+}
+
 TEST(BarrelSession, ABoughtBarrelRollsThroughTheEnemiesOnItsPath) {
     // Level 4 without waves; enemies that stand still are put on and beside the barrel's path.
     TempContentRoot root;
