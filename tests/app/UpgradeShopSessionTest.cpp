@@ -3,6 +3,7 @@
 // the next win), and the bought counts survive a restart of the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/lib/Bot.h"
 #include "app/lib/GameHarness.h"
 #include "core/ecs/EcsStartup.h"
 #include "data/progress/PlayerDataSerializer.h"
@@ -30,13 +32,14 @@ std::vector<int32_t> Bought() { return Modules::RP::Data::PlayerDataSerializer::
 // won as soon as it is played and goes straight to the level-completed screen.
 class QuickWins {
 public:
-    QuickWins() {
+    // `oneWorld`: the levels make one long world (the barrel shop every fourth level), not one world each.
+    explicit QuickWins(bool oneWorld = false) {
         std::filesystem::copy(std::string(RAMPART_SOURCE_DIR) + "/content", _root.Root(),
                               std::filesystem::copy_options::recursive);
         const auto configPath = _root.Root() / "config/game.json";
         nlohmann::json config = nlohmann::json::parse(std::ifstream(configPath));
-        config["FirstWorldLevels"] = 1;
-        config["NextWorldEachLevel"] = 1;
+        config["FirstWorldLevels"] = oneWorld ? 40 : 1;
+        config["NextWorldEachLevel"] = oneWorld ? 40 : 1;
         _root.Write("config/game.json", config.dump(2));
         _root.Write("config/levels.json", R"({"kind": "asset", "type": "LevelsCollectionAsset",
             "_overfillStrategy": "Loop", "Levels": ["templates/test/empty_waves"]})");
@@ -119,6 +122,58 @@ TEST(UpgradeShopSession, CoinsOfWonRoundsBuyEachUpgradeWhichActsAndIsKeptAcrossA
         EXPECT_EQ(Coins(game), 110) << "the coins upgrade still pays after the restart";
         EXPECT_FLOAT_EQ(MaxHP(game), 110.0f) << "and kept for the next level";
     }
+    for (const auto& entry : log.Entries()) ADD_FAILURE() << entry.message;
+}
+
+// The bot through a long world of rounds won at once: "Next wave" skips the start screen, so the bot
+// goes by it ("Next level") only when its purse pays an upgrade and keeps a barrel's price, and never
+// before a level that the barrel shop comes before.
+TEST(UpgradeShopSession, TheBotSpendsItsCoinsOnUpgradesAsTheyComeAndStillMeetsTheBarrelShop) {
+    QuickWins content(true);
+    Engine::Log::ScopedCapture log;
+    App::GameHarness game(content.Content(), 1, content.DataDir());
+    ASSERT_TRUE(game.Boot());
+    App::Bot bot(game.GetRuntime());
+    bot.Attach();
+    struct Visit {
+        int Level = 0;     // 1-based, the level the screen leads into
+        int Bought = 0;    // upgrades bought before the screen showed
+        int BoughtAfter = 0;
+    };
+    std::vector<Visit> startScreens;
+    std::vector<int> barrelShops;
+    bool wasStart = false, wasShop = false;
+    const auto level = [&] { return game.Dump()["currentLevel"].get<int>() + 1; };
+    const auto bought = [] {
+        const std::vector<int32_t> counts = Bought();
+        return counts.size() == 3 ? counts[0] + counts[1] + counts[2] : 0;
+    };
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            const bool start = game.ScreenShown("StartScreen"), shop = game.ScreenShown("BarrelShopScreen");
+            if (start && !wasStart) startScreens.push_back({level(), bought(), 0});
+            if (!start && wasStart) startScreens.back().BoughtAfter = bought();
+            if (shop && !wasShop) barrelShops.push_back(level());
+            wasStart = start;
+            wasShop = shop;
+            return level() > 12;
+        },
+        400.0))
+        << game.Dump().dump(2);
+    bot.Detach();
+
+    ASSERT_FALSE(startScreens.empty());
+    EXPECT_EQ(startScreens.front().Level, 1);
+    for (std::size_t i = 1; i < startScreens.size(); ++i) {
+        EXPECT_GT(startScreens[i].BoughtAfter, startScreens[i].Bought)
+            << "a visit without a purchase, before level " << startScreens[i].Level;
+        EXPECT_NE(startScreens[i].Level % 4, 0) << "the start screen instead of the barrel shop";
+    }
+    // Rounds pay 50 coins; upgrades cost 150 times the number bought (+1 for health and coins), the
+    // first damage upgrade is free, and the bot keeps 100 for a barrel: 600 coins earned in 12 rounds.
+    EXPECT_GE(bought(), 3) << "coins earned in the world are spent in it";
+    EXPECT_LT(Coins(game), 400) << "coins pile up";
+    EXPECT_EQ(barrelShops, (std::vector<int>{4, 8, 12})) << "the barrel shop before every fourth level";
     for (const auto& entry : log.Entries()) ADD_FAILURE() << entry.message;
 }
 

@@ -9,6 +9,7 @@
 #include "core/container/MonoContainer.h"
 #include "core/ecs/EcsStartup.h"
 #include "currency/WalletsFacade.h"
+#include "data/config/GameConfigAsset.h"
 #include "data/progress/ProgressionInfo.h"
 #include "game/bonuses/BonusButtonUI.h"
 #include "game/enemy/Components.h"
@@ -36,6 +37,8 @@ constexpr double RetryInterval = 0.5;
 constexpr float JoystickRadius = 128.0f;
 // Close enough to the chosen place to let go of the joystick.
 constexpr float Arrived = 0.25f;
+// Coins kept for the barrel shop when buying upgrades.
+constexpr int BarrelReserve = 100;
 
 unsigned long long Key(const Ecs::PackedEntity& entity) {
     return (static_cast<unsigned long long>(static_cast<unsigned>(entity.Gen)) << 32) |
@@ -62,6 +65,17 @@ template <class Tag> bool Any(Ecs::World& world) {
 }
 
 } // namespace
+
+bool BarrelShopBefore(Runtime& runtime, int level) {
+    Engine::ContentDatabase* content = runtime.GetContent();
+    if (!content) return false;
+    Engine::ContentErrors errors;
+    const auto config = content->LoadAsset<Modules::RP::Data::GameConfigAsset>("config/game", errors);
+    if (!config) return false;
+    const int each = config->ShowBarrelShopEachLevel;
+    const int wave = config->GetWorldWaveNumber(level);
+    return each > 0 && wave != 1 && wave % each == 0;
+}
 
 Bot::Bot(Runtime& runtime, BotSettings settings) : _runtime(runtime), _settings(settings) {}
 
@@ -219,6 +233,14 @@ bool Bot::HandleScreens(double now, Engine::Input&) {
         if (!Due(name, now)) return true;
         FinishRecord();
         if (won) {
+            // "Next level" goes by the start screen and its upgrade shop, "Next wave" straight on (and by
+            // the barrel shop where one comes): the upgrade shop when an upgrade can be paid and no
+            // barrel shop is due, so the coins of a world are spent as they come.
+            const bool shopDue = BarrelShopBefore(_runtime, Modules::PlayerLevel::ProgressionInfo::CurrentLevel);
+            const bool canUpgrade = Autoplay::ChooseUpgrade(_upgradeOffers, Purse(), BarrelReserve).has_value();
+            if (_settings.BuysUpgrades && canUpgrade && !shopDue &&
+                ui.ClickByName("NextButton") == Engine::ClickResult::Clicked)
+                return true;
             if (ui.ClickByName("NextWaveButton") != Engine::ClickResult::Clicked) ui.ClickByName("NextButton");
         } else {
             ui.ClickByName("RestartButton");
@@ -246,8 +268,9 @@ bool Bot::HandleScreens(double now, Engine::Input&) {
                     continue;
                 offers.push_back({offer->GetSceneObject().GetName(), offer->_currentCost});
             }
+            _upgradeOffers = offers;
             // Keep the price of a barrel in hand for the shop of the world's middle levels.
-            if (const auto choice = Autoplay::ChooseUpgrade(offers, Purse(), 100)) {
+            if (const auto choice = Autoplay::ChooseUpgrade(offers, Purse(), BarrelReserve)) {
                 ++_upgradeClicks;
                 ui.ClickByName(*choice);
                 return true;

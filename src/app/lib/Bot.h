@@ -39,6 +39,10 @@ struct BotSettings {
     Autoplay::PolicySettings Policy;
 };
 
+// Whether the barrel shop is offered on entering this level (0-based) from the one before, by the
+// configuration the booted game loaded.
+bool BarrelShopBefore(Runtime& runtime, int level);
+
 class Bot {
 public:
     explicit Bot(Runtime& runtime, BotSettings settings = {});
@@ -88,6 +92,7 @@ private:
     double _lastTap = -1.0;
     int _upgradeClicks = 0;    // purchases tried on the current start screen
     bool _barrelTried = false;
+    std::vector<Autoplay::ShopOffer> _upgradeOffers; // the upgrade shop's offers at the last look
     int _bonusesPicked = 0;    // bonus taps since the last round record
     Round _round;
     std::vector<RoundRecord> _rounds;

@@ -14,7 +14,6 @@
 
 #include "app/lib/Runtime.h"
 #include "app/lib/StateDump.h"
-#include "data/config/GameConfigAsset.h"
 #include "game/common/Components.h"
 #include "platform/ecs/World.h"
 #include "platform/services/Log.h"
@@ -221,19 +220,6 @@ uint64_t RunSeed(uint64_t base, int level, int run) {
     return base * 1000003ull + static_cast<uint64_t>(level) * 1000ull + static_cast<uint64_t>(run);
 }
 
-// Whether the barrel shop is offered on entering this level (0-based) from the one before, by the
-// configuration the booted game loaded.
-static bool ShopBeforeLevel(Runtime& runtime, int level) {
-    Engine::ContentDatabase* content = runtime.GetContent();
-    if (!content) return false;
-    Engine::ContentErrors errors;
-    const auto config = content->LoadAsset<Modules::RP::Data::GameConfigAsset>("config/game", errors);
-    if (!config) return false;
-    const int each = config->ShowBarrelShopEachLevel;
-    const int wave = config->GetWorldWaveNumber(level);
-    return each > 0 && wave != 1 && wave % each == 0;
-}
-
 SimulatedRun PlayLevel(const std::filesystem::path& contentRoot, int level, int run, uint64_t seed, bool idle,
                        double timeoutSeconds) {
     SimulatedRun result;
@@ -253,7 +239,7 @@ SimulatedRun PlayLevel(const std::filesystem::path& contentRoot, int level, int 
         result.Record.LostTo = "boot";
         return result;
     }
-    if (ShopBeforeLevel(runtime, level - 1)) {
+    if (BarrelShopBefore(runtime, level - 1)) {
         // A player who came through the levels before meets the barrel shop here (entering the level
         // from the last one's result screen asks for it); the run enters the same way, so the shop and
         // the barrel bought there play their part.

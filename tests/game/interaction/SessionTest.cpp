@@ -99,7 +99,7 @@ TEST(BarrelSession, TheExampleScriptBuysABarrelAndRollsIt) {
     Engine::Log::ScopedCapture log;
     ASSERT_TRUE(game.Boot());
     ASSERT_TRUE(game.PlayScript(std::string(RAMPART_SOURCE_DIR) + "/scripts/play/barrel.json"));
-    game.Advance(73.0);
+    game.Advance(84.0);
     const nlohmann::json dump = game.Dump();
     const std::vector<std::string> events = EventNames(dump);
     EXPECT_TRUE(Has(events, "player_event_12_lvl4BarrelShopShowed")) << dump["analytics"];
