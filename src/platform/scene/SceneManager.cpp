@@ -206,11 +206,18 @@ std::vector<SceneObject*> SceneManager::FindObjectsWithTag(std::string_view tag)
 void SceneManager::RegisterComponent(Component& component) {
     component._updateIndex = static_cast<int>(_updateList.size());
     _updateList.push_back(&component);
+    _updateOn.push_back(component._onEnabled ? 1 : 0);
+}
+
+void SceneManager::SetOnEnabled(Component& component, bool on) {
+    component._onEnabled = on;
+    if (component._updateIndex >= 0) _updateOn[static_cast<std::size_t>(component._updateIndex)] = on ? 1 : 0;
 }
 
 void SceneManager::UnregisterComponent(Component& component) {
     if (component._updateIndex < 0) return;
     _updateList[static_cast<std::size_t>(component._updateIndex)] = nullptr;
+    _updateOn[static_cast<std::size_t>(component._updateIndex)] = 0;
     component._updateIndex = -1;
     _updateListHasHoles = true;
     CompactUpdateList();
@@ -219,12 +226,15 @@ void SceneManager::UnregisterComponent(Component& component) {
 void SceneManager::CompactUpdateList() {
     if (_iterating > 0 || !_updateListHasHoles) return;
     std::size_t kept = 0;
-    for (Component* component : _updateList) {
+    for (std::size_t i = 0; i < _updateList.size(); ++i) {
+        Component* component = _updateList[i];
         if (!component) continue;
         component->_updateIndex = static_cast<int>(kept);
+        _updateOn[kept] = _updateOn[i];
         _updateList[kept++] = component;
     }
     _updateList.resize(kept);
+    _updateOn.resize(kept);
     _updateListHasHoles = false;
 }
 
@@ -276,13 +286,14 @@ template <class Fn> void SceneManager::ForEachUpdatable(uint8_t phase, Fn&& fn) 
     const std::size_t count = _updateList.size();
     constexpr uint8_t allPhases = Component::kEmptyUpdate | Component::kEmptyFixedUpdate | Component::kEmptyLateUpdate;
     for (std::size_t i = 0; i < count; ++i) {
+        if (!_updateOn[i]) continue; // off, or a hole
         Component* component = _updateList[i];
-        if (!component) continue;
         if ((component->_emptyPhases & phase) != 0) {
             // Nothing to call in any phase (most components: colliders, renderers, bodies): out of the
             // list for good, so the passes walk only the components that do something per frame.
             if (component->_emptyPhases == allPhases) {
                 _updateList[i] = nullptr;
+                _updateOn[i] = 0;
                 component->_updateIndex = -1;
                 _updateListHasHoles = true;
             }
@@ -415,7 +426,7 @@ void SceneManager::DestroyComponentNow(Component& component) {
     const Ref<Component> handle(component);
     component._tearingDown = true;
     if (component._onEnabled) {
-        component._onEnabled = false;
+        SetOnEnabled(component, false);
         CallbackScope scope(object);
         component.OnDisable();
     }
@@ -451,7 +462,7 @@ void SceneManager::DestroyObjectNow(SceneObject& object) {
         Component& component = *components[i];
         if (component._tearingDown) continue;
         if (component._onEnabled) {
-            component._onEnabled = false;
+            SetOnEnabled(component, false);
             CallbackScope scope(object);
             component.OnDisable();
         }
