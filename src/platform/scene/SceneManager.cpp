@@ -219,8 +219,9 @@ void SceneManager::UnregisterComponent(Component& component) {
     _updateList[static_cast<std::size_t>(component._updateIndex)] = nullptr;
     _updateOn[static_cast<std::size_t>(component._updateIndex)] = 0;
     component._updateIndex = -1;
+    // The hole goes at the end of the next pass: compacting here made destroying an object with many
+    // components (a screen, a level) walk the whole list once per component.
     _updateListHasHoles = true;
-    CompactUpdateList();
 }
 
 void SceneManager::CompactUpdateList() {
