@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/scene/Time.h"
 #include "platform/services/Assert.h"
@@ -287,7 +288,11 @@ template <class Fn> void SceneManager::ForEachUpdatable(uint8_t phase, Fn&& fn) 
     const std::size_t count = _updateList.size();
     constexpr uint8_t allPhases = Component::kEmptyUpdate | Component::kEmptyFixedUpdate | Component::kEmptyLateUpdate;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!_updateOn[i]) continue; // off, or a hole
+        // To the next component that is on (holes are off). Callbacks may grow the marks, so the
+        // search starts from the current storage each time.
+        const void* next = std::memchr(_updateOn.data() + i, 1, count - i);
+        if (!next) break;
+        i = static_cast<std::size_t>(static_cast<const uint8_t*>(next) - _updateOn.data());
         Component* component = _updateList[i];
         if ((component->_emptyPhases & phase) != 0) {
             // Nothing to call in any phase (most components: colliders, renderers, bodies): out of the
