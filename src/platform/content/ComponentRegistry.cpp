@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 #include "platform/content/DocumentKind.h"
 #include "platform/content/NameSuggestion.h"
@@ -42,6 +44,21 @@ std::string UnqualifiedTypeName(const std::type_info& type) {
         if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
     }
     return name.substr(start);
+}
+
+bool RememberedIsA(std::type_index base, const TypeEntry& type, bool (*test)(const TypeEntry&)) {
+    // Keyed by C++ types, not entries: an answer holds for the whole run, whichever registry asks.
+    static std::mutex mutex;
+    static std::map<std::pair<std::type_index, std::type_index>, bool> answers;
+    const std::pair key(base, type.Type);
+    {
+        std::lock_guard lock(mutex);
+        if (const auto found = answers.find(key); found != answers.end()) return found->second;
+    }
+    const bool answer = test(type);
+    std::lock_guard lock(mutex);
+    answers.emplace(key, answer);
+    return answer;
 }
 
 void AddField(TypeEntry& entry, FieldBinding binding) {

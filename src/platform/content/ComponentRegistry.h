@@ -96,7 +96,8 @@ std::string UnqualifiedTypeName(const std::type_info& type);
 // True when the registered type is B or derives from it publicly. Works without an instance (and off
 // the main thread): a null pointer of the type is thrown and caught as B*, which the language allows
 // exactly for such derivations.
-template <class B> bool IsA(const TypeEntry& type) {
+namespace Detail {
+template <class B> bool ThrowAndCatch(const TypeEntry& type) {
     try {
         type.ThrowPointer();
     } catch (B*) {
@@ -104,6 +105,14 @@ template <class B> bool IsA(const TypeEntry& type) {
     } catch (...) {
     }
     return false;
+}
+// The answer of `test` for (base, type.Type), worked out once per pair: each throw costs microseconds,
+// and loading content asks the same few questions hundreds of times. Safe from any thread.
+bool RememberedIsA(std::type_index base, const TypeEntry& type, bool (*test)(const TypeEntry&));
+} // namespace Detail
+
+template <class B> bool IsA(const TypeEntry& type) {
+    return Detail::RememberedIsA(std::type_index(typeid(B)), type, &Detail::ThrowAndCatch<B>);
 }
 
 // Adds the fields of one registered type. Each field function takes the name used in content, the

@@ -43,18 +43,24 @@ std::string AddressFileName(std::string_view address) {
 }
 
 std::optional<std::filesystem::path> ResolveAddress(const std::filesystem::path& root,
-                                                    std::string_view address, ContentErrors& errors) {
+                                                    std::string_view address, ContentErrors& errors,
+                                                    std::filesystem::path* knownRoot) {
     const std::string name(address);
     if (std::string syntax = AddressSyntaxError(address); !syntax.empty()) {
         errors.Add(name, "", syntax);
         return std::nullopt;
     }
     std::error_code ec;
-    const std::filesystem::path canonicalRoot = std::filesystem::canonical(root, ec);
-    if (ec) {
-        errors.Add(name, "", "the content root " + root.string() + " cannot be opened: " + ec.message());
-        return std::nullopt;
+    if (!knownRoot || knownRoot->empty()) {
+        std::filesystem::path found = std::filesystem::canonical(root, ec);
+        if (ec) {
+            errors.Add(name, "", "the content root " + root.string() + " cannot be opened: " + ec.message());
+            return std::nullopt;
+        }
+        if (!knownRoot) return ResolveAddress(root, address, errors, &found);
+        *knownRoot = std::move(found);
     }
+    const std::filesystem::path& canonicalRoot = *knownRoot;
     const std::filesystem::path path = canonicalRoot / AddressFileName(address);
     const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
     if (ec) {

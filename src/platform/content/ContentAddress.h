@@ -27,7 +27,10 @@ std::string AddressFileName(std::string_view address);
 
 // The canonical path of the document at `address` under `root`; nothing (and an error naming the
 // address) when the address is malformed, has no document, or leads outside the root.
+// `canonicalRoot`, when given, holds the root's canonical path from an earlier call (worked out and
+// stored there when empty): a library resolving many addresses follows the root's links once.
 std::optional<std::filesystem::path> ResolveAddress(const std::filesystem::path& root,
-                                                    std::string_view address, ContentErrors& errors);
+                                                    std::string_view address, ContentErrors& errors,
+                                                    std::filesystem::path* canonicalRoot = nullptr);
 
 } // namespace Engine

@@ -20,10 +20,10 @@ std::shared_ptr<const ContentDocument> ContentLibrary::Load(std::string_view add
     return it->second.Document;
 }
 
-ContentLibrary::Entry ContentLibrary::LoadUncached(const std::string& address) const {
+ContentLibrary::Entry ContentLibrary::LoadUncached(const std::string& address) {
     Entry entry;
     ContentErrors& errors = entry.Errors;
-    const std::optional<std::filesystem::path> path = ResolveAddress(_root, address, errors);
+    const std::optional<std::filesystem::path> path = ResolveAddress(_root, address, errors, &_canonicalRoot);
     if (!path) return entry;
     const std::string file = AddressFileName(address);
 

@@ -46,9 +46,10 @@ private:
         std::shared_ptr<const ContentDocument> Document;
         ContentErrors Errors;
     };
-    Entry LoadUncached(const std::string& address) const;
+    Entry LoadUncached(const std::string& address);
 
     std::filesystem::path _root;
+    std::filesystem::path _canonicalRoot; // the root with its links followed, once a load needed it
     ParseLimits _limits;
     std::mutex _mutex;
     std::map<std::string, Entry, std::less<>> _entries;

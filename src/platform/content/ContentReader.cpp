@@ -309,14 +309,14 @@ ObjectReader::~ObjectReader() {
 }
 
 bool ObjectReader::Has(std::string_view name) const {
-    return _object && _object->contains(std::string(name));
+    return _object && _object->contains(name);
 }
 
 ValueReader ObjectReader::Field(std::string_view name) {
     _asked.emplace(name);
     const nlohmann::json* value = nullptr;
     if (_object) {
-        const auto it = _object->find(std::string(name));
+        const auto it = _object->find(name);
         if (it != _object->end()) value = &*it;
     }
     return ValueReader(value, _file, PointerAppend(_pointer, name), *_errors);

@@ -34,13 +34,15 @@ public:
 
     bool key(Json::string_t& key) {
         Frame& top = _stack.back();
-        top.Key = key;
+        // One look-up: the member is made here unless the key is already there.
+        auto [member, added] = top.Container->get_ref<Json::object_t&>().try_emplace(key);
+        top.Key = &member->first;
         top.HasKey = true;
-        if (top.Container->contains(key)) {
+        if (!added) {
             _failed = true;
             _errors.Add(_file, CurrentPointer(), "duplicate key \"" + key + "\"");
         }
-        _slot = &(*top.Container)[key];
+        _slot = &member->second;
         return true;
     }
 
@@ -63,7 +65,7 @@ public:
 private:
     struct Frame {
         Json* Container;
-        std::string Key; // objects: the member being read
+        const std::string* Key = nullptr; // objects: the name of the member being read (the map's own)
         bool HasKey = false;
     };
 
@@ -101,7 +103,7 @@ private:
             return false;
         }
         Json* placed = Place(Json(type));
-        _stack.push_back({placed, {}, false});
+        _stack.push_back({placed, nullptr, false});
         return true;
     }
 
@@ -125,7 +127,7 @@ private:
                 else
                     pointer = PointerAppend(pointer, size);
             } else if (f.HasKey) {
-                pointer = PointerAppend(pointer, f.Key);
+                pointer = PointerAppend(pointer, *f.Key);
             }
         }
         return pointer;

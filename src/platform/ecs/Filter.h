@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/services/Assert.h"
+
 namespace Ecs {
 
 class World;
@@ -49,7 +51,13 @@ private:
     void RemoveEntity(int entity);
     void Clear();
     void Lock() { ++_lock; }
-    void Unlock();
+    // Inline for the common end of an iteration: nothing was queued meanwhile.
+    void Unlock() {
+        RAMPART_DEBUG_ASSERT(_lock > 0, "EntityFilter: unlock without lock");
+        if (--_lock > 0 || _delayed.empty()) return;
+        ApplyDelayed();
+    }
+    void ApplyDelayed();
 
     struct DelayedOp {
         bool Add;

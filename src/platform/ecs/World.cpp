@@ -124,9 +124,7 @@ void World::Destroy() {
     _recycled.clear();
 }
 
-void EntityFilter::Unlock() {
-    RAMPART_DEBUG_ASSERT(_lock > 0, "EntityFilter: unlock without lock");
-    if (--_lock > 0 || _delayed.empty()) return;
+void EntityFilter::ApplyDelayed() {
     // Ops were queued against the membership as it evolved, so they apply in order; the checks
     // keep a stray duplicate harmless.
     for (const DelayedOp& op : _delayed) {

@@ -1,5 +1,6 @@
 #include "platform/nav/RecastNavBackend.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -422,6 +423,40 @@ struct RecastNavBackend::Impl {
             glm::length(found.Point - point) <= std::min(narrow.x, narrow.z))
             return true;
         return LocateWithin(point, extents, found);
+    }
+
+    // The point on the polygon an agent was left on under `point`, when a search could find no other:
+    // the only surface, the point over the polygon and nearer to it than to any of its edges. A polygon
+    // beside it is then farther than the edge, so a search finds this one and this same point. Detour's
+    // corridor keeps its polygon this way while something else (the game's own steering) moves the agent.
+    bool StillOn(const Standing& stood, glm::vec3 point, Located& found) const {
+        if (Surfaces.size() != 1 || stood.Surface != Surfaces.front().get()) return false;
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(stood.Surface->Mesh->getTileAndPolyByRef(stood.Poly, &tile, &poly)) ||
+            poly->getType() != DT_POLYTYPE_GROUND)
+            return false;
+        const int count = poly->vertCount;
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        for (int i = 0; i < count; ++i)
+            std::memcpy(&verts[i * 3], &tile->verts[poly->verts[i] * 3], 3 * sizeof(float));
+        float edgeSquared[DT_VERTS_PER_POLYGON];
+        float along[DT_VERTS_PER_POLYGON];
+        const float at[3] = {point.x, point.y, point.z};
+        if (!dtDistancePtPolyEdgesSqr(at, verts, count, edgeSquared, along)) return false;
+        constexpr float kEdgeMargin = 1e-3f; // on or next to an edge, the polygon beside ties
+        const float nearestEdge = *std::min_element(edgeSquared, edgeSquared + count);
+        if (nearestEdge < kEdgeMargin * kEdgeMargin) return false;
+        float closest[3];
+        bool over = false;
+        if (dtStatusFailed(stood.Surface->Query->closestPointOnPoly(stood.Poly, at, closest, &over)) || !over)
+            return false;
+        const float rise = std::abs(closest[1] - point.y);
+        // As far from the polygon as from its nearest edge, another may be as near; and Locate takes
+        // its narrow column's answer only this close.
+        if (rise * rise >= nearestEdge || rise > 0.25f) return false;
+        found = {stood.Surface, stood.Poly, glm::vec3(closest[0], closest[1], closest[2])};
+        return true;
     }
 
     bool LocateWithin(glm::vec3 point, glm::vec3 extents, Located& found) {
@@ -884,8 +919,10 @@ void RecastNavBackend::Update(float dt) {
         const bool standing = stood.Poly != 0 && stood.Meshes == _impl->MeshRevision && stood.At == here;
         Located from;
         if (standing) from = {stood.Surface, stood.Poly, here};
+        const bool stillOn = !standing && stood.Poly != 0 && stood.Meshes == _impl->MeshRevision &&
+                             _impl->StillOn(stood, here, from);
         stood.Poly = 0;
-        if (!standing && !_impl->Locate(here, kAgentSearch, from)) {
+        if (!standing && !stillOn && !_impl->Locate(here, kAgentSearch, from)) {
             state.OnNavMesh = false;
             state.RemainingDistance = 0.0f;
             continue;

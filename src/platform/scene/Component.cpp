@@ -39,12 +39,12 @@ void Component::Sync() {
     // Callbacks may change the state again; each step re-reads it, and nested Syncs see the flags.
     const bool wantOn = _awoken && _enabled && objectLive() && !_tearingDown;
     if (wantOn && !_onEnabled) {
-        _onEnabled = true;
+        manager.SetOnEnabled(*this, true);
         if (!_started) manager.QueueStart(*this);
         CallbackScope scope(object);
         OnEnable();
     } else if (!wantOn && _onEnabled) {
-        _onEnabled = false;
+        manager.SetOnEnabled(*this, false);
         CallbackScope scope(object);
         OnDisable();
     }

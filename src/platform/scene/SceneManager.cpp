@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/scene/Time.h"
 #include "platform/services/Assert.h"
@@ -206,25 +207,36 @@ std::vector<SceneObject*> SceneManager::FindObjectsWithTag(std::string_view tag)
 void SceneManager::RegisterComponent(Component& component) {
     component._updateIndex = static_cast<int>(_updateList.size());
     _updateList.push_back(&component);
+    _updateOn.push_back(component._onEnabled ? 1 : 0);
+}
+
+void SceneManager::SetOnEnabled(Component& component, bool on) {
+    component._onEnabled = on;
+    if (component._updateIndex >= 0) _updateOn[static_cast<std::size_t>(component._updateIndex)] = on ? 1 : 0;
 }
 
 void SceneManager::UnregisterComponent(Component& component) {
     if (component._updateIndex < 0) return;
     _updateList[static_cast<std::size_t>(component._updateIndex)] = nullptr;
+    _updateOn[static_cast<std::size_t>(component._updateIndex)] = 0;
     component._updateIndex = -1;
+    // The hole goes at the end of the next pass: compacting here made destroying an object with many
+    // components (a screen, a level) walk the whole list once per component.
     _updateListHasHoles = true;
-    CompactUpdateList();
 }
 
 void SceneManager::CompactUpdateList() {
     if (_iterating > 0 || !_updateListHasHoles) return;
     std::size_t kept = 0;
-    for (Component* component : _updateList) {
+    for (std::size_t i = 0; i < _updateList.size(); ++i) {
+        Component* component = _updateList[i];
         if (!component) continue;
         component->_updateIndex = static_cast<int>(kept);
+        _updateOn[kept] = _updateOn[i];
         _updateList[kept++] = component;
     }
     _updateList.resize(kept);
+    _updateOn.resize(kept);
     _updateListHasHoles = false;
 }
 
@@ -276,13 +288,18 @@ template <class Fn> void SceneManager::ForEachUpdatable(uint8_t phase, Fn&& fn) 
     const std::size_t count = _updateList.size();
     constexpr uint8_t allPhases = Component::kEmptyUpdate | Component::kEmptyFixedUpdate | Component::kEmptyLateUpdate;
     for (std::size_t i = 0; i < count; ++i) {
+        // To the next component that is on (holes are off). Callbacks may grow the marks, so the
+        // search starts from the current storage each time.
+        const void* next = std::memchr(_updateOn.data() + i, 1, count - i);
+        if (!next) break;
+        i = static_cast<std::size_t>(static_cast<const uint8_t*>(next) - _updateOn.data());
         Component* component = _updateList[i];
-        if (!component) continue;
         if ((component->_emptyPhases & phase) != 0) {
             // Nothing to call in any phase (most components: colliders, renderers, bodies): out of the
             // list for good, so the passes walk only the components that do something per frame.
             if (component->_emptyPhases == allPhases) {
                 _updateList[i] = nullptr;
+                _updateOn[i] = 0;
                 component->_updateIndex = -1;
                 _updateListHasHoles = true;
             }
@@ -415,7 +432,7 @@ void SceneManager::DestroyComponentNow(Component& component) {
     const Ref<Component> handle(component);
     component._tearingDown = true;
     if (component._onEnabled) {
-        component._onEnabled = false;
+        SetOnEnabled(component, false);
         CallbackScope scope(object);
         component.OnDisable();
     }
@@ -451,7 +468,7 @@ void SceneManager::DestroyObjectNow(SceneObject& object) {
         Component& component = *components[i];
         if (component._tearingDown) continue;
         if (component._onEnabled) {
-            component._onEnabled = false;
+            SetOnEnabled(component, false);
             CallbackScope scope(object);
             component.OnDisable();
         }

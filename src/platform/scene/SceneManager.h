@@ -136,6 +136,8 @@ private:
     SceneObject& MakeObject(std::string name, Scene& scene, SceneObject* parent);
     void RegisterComponent(Component& component);
     void UnregisterComponent(Component& component);
+    // Turns a component's OnEnable state on or off, and its mark in the update walk with it.
+    void SetOnEnabled(Component& component, bool on);
     void CompactUpdateList();
     void QueueStart(Component& component);
     // An empty handle list for the current nesting level; ReleaseHandleScratch gives it back.
@@ -154,6 +156,9 @@ private:
     Scene* _activeScene = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Component*> _updateList; // addition order; removed entries are null until compacted
+    // Beside each entry: 1 while that component is enabled (holes are 0). Most listed components are
+    // off (hidden screens), and the walk skips them without reading the components themselves.
+    std::vector<uint8_t> _updateOn;
     int _iterating = 0;
     bool _updateListHasHoles = false;
     std::vector<Ref<Component>> _startQueue;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Object.h"
@@ -137,9 +139,21 @@ template <class T, class... Args> T& SceneObject::AddComponent(Args&&... args) {
     return result;
 }
 
+namespace Detail {
+// The component as a T, or nullptr. A final T matches only its own type, which a type comparison
+// settles; dynamic_cast walks the class hierarchy of every component it is asked about (layout asks
+// for the canvas and rect of each ancestor every time).
+template <class T, class C> T* ComponentAs(C* component) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    else
+        return dynamic_cast<T*>(component);
+}
+} // namespace Detail
+
 template <class T> T* SceneObject::GetComponent() const {
     for (const auto& component : _components) {
-        if (auto* match = dynamic_cast<T*>(component.get())) return match;
+        if (auto* match = Detail::ComponentAs<T>(component.get())) return match;
     }
     return nullptr;
 }
@@ -147,7 +161,7 @@ template <class T> T* SceneObject::GetComponent() const {
 template <class T> std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> result;
     for (const auto& component : _components) {
-        if (auto* match = dynamic_cast<T*>(component.get())) result.push_back(match);
+        if (auto* match = Detail::ComponentAs<T>(component.get())) result.push_back(match);
     }
     return result;
 }
@@ -156,7 +170,7 @@ template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !_activeInHierarchy) return;
     for (const auto& component : _components) {
-        if (auto* match = dynamic_cast<T*>(component.get())) {
+        if (auto* match = Detail::ComponentAs<T>(component.get())) {
             out.push_back(match);
             if (firstOnly) return;
         }

@@ -30,7 +30,7 @@ enum class CanvasRenderMode { ScreenSpace, WorldSpace };
 // screen at any aspect ratio.
 enum class CanvasScaleMode { MatchWidth, MatchHeight, Expand };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     // The default reference resolution: the portrait phone screen the game is authored for.
     static constexpr float DefaultReferenceWidth = 1080.0f;

@@ -15,7 +15,7 @@
 
 namespace Engine {
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     // Corners of the parent's rect the widget's own corners follow, as fractions (0..1, y up).
     glm::vec2 AnchorMin{0.5f, 0.5f};

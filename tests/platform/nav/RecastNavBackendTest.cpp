@@ -170,7 +170,8 @@ TEST(RecastNavigation, PathsArePlannedAgainOnlyWhenSomethingChanged) {
 }
 
 // Walking on from the polygon it stood on: no search for the mesh while only its own walk moves the
-// agent, one again once the game moves it, and the walk still ends at its destination on the mesh.
+// agent or the game moves it a little over that polygon (it lands where a search would put it), one
+// again once the game moves it off, and the walk still ends at its destination on the mesh.
 TEST(RecastNavigation, AgentsKeepTheirPolygonBetweenUpdates) {
     RecastWorld w;
     w.Box({0, 1.5f, 0}, {1, 3, 12});
@@ -184,9 +185,19 @@ TEST(RecastNavigation, AgentsKeepTheirPolygonBetweenUpdates) {
     EXPECT_EQ(w.Backend.GetSearchCount(), searches);
     EXPECT_GT(Flat(PositionOf(agent), {-5, 0, 1}), 1.0f);
 
-    idle.GetTransform().SetPosition({-4, 0, -8}); // moved by the game: found again
+    const glm::vec3 nudged{-4.9f, 0.02f, -8.0f}; // moved a little by the game
+    glm::vec3 searched;
+    ASSERT_TRUE(w.Backend.FindClosestPoint(nudged, {2, 4, 2}, searched));
+    const int beforeNudge = w.Backend.GetSearchCount();
+    idle.GetTransform().SetPosition(nudged);
     w.Tick();
-    EXPECT_GT(w.Backend.GetSearchCount(), searches);
+    EXPECT_EQ(w.Backend.GetSearchCount(), beforeNudge);
+    EXPECT_TRUE(idle.IsOnNavMesh());
+    EXPECT_EQ(PositionOf(idle), searched);
+
+    idle.GetTransform().SetPosition({5, 0, 8}); // across the box: off any polygon it stood on, found again
+    w.Tick();
+    EXPECT_GT(w.Backend.GetSearchCount(), beforeNudge);
     EXPECT_TRUE(idle.IsOnNavMesh());
 
     Walk(w, agent, 1000);

@@ -128,6 +128,28 @@ const LifecycleCase kCases[] = {
        0, "A.Awake A.OnEnable"},
       {nullptr, 1, "A.Start A.Update B.Awake B.OnEnable A.LateUpdate"},
       {nullptr, 1, "B.Start A.Update B.Update A.LateUpdate B.LateUpdate"}}},
+    // Switches made by an earlier component's Update hold for the rest of the same pass: the later
+    // component it turns on runs, the one it turns off does not, and both come back next frame.
+    {"SwitchedDuringUpdateByAnEarlierComponentCountsInTheSamePass",
+     {{[](World& w) {
+           SceneObject& o = w.Make("O");
+           w.Record(o, "A");
+           w.Record(o, "B");
+           w.Record(o, "C");
+       },
+       1,
+       "A.Awake A.OnEnable B.Awake B.OnEnable C.Awake C.OnEnable A.Start B.Start C.Start A.Update B.Update "
+       "C.Update A.LateUpdate B.LateUpdate C.LateUpdate"},
+      {[](World& w) {
+           const std::vector<Recorder*> all = Obj(w, "O").GetComponents<Recorder>();
+           all[1]->enabled = false;
+           all[0]->Do[Callback::Update] = [all](Recorder&) {
+               all[1]->enabled = !all[1]->enabled;
+               all[2]->enabled = !all[2]->enabled;
+           };
+       },
+       1, "B.OnDisable A.Update B.OnEnable C.OnDisable B.Update A.LateUpdate B.LateUpdate"},
+      {nullptr, 1, "A.Update B.OnDisable C.OnEnable C.Update A.LateUpdate C.LateUpdate"}}},
     {"DestroyRunsAtEndOfFrameChildrenFirstAndStopsFrameCallbacks",
      {{[](World& w) {
            SceneObject& p = w.Make("P");
