@@ -22,6 +22,7 @@ void MusicPlayer::SetMusicEnabled(bool enabled) {
     Engine::KeyValueStore& store = Engine::Prefs();
     store.SetInt(SaveKey, enabled ? 1 : 0);
     store.Save();
+    ++_changes;
     if (MusicPlayer* player = Instance()) player->Apply();
 }
 

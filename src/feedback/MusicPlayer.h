@@ -24,6 +24,9 @@ public:
     static void SetMusicEnabled(bool enabled);
     // Flips the setting; returns the new one.
     static bool ToggleMusic();
+    // Counts the setting's changes, so that a view of it (the toggle) sees a flip made elsewhere (the
+    // window's N key) in its next frame without reading the store every frame.
+    static unsigned Changes() { return _changes; }
 
     // The source that loops the tune (its clip, volume and loop flag are authored).
     Engine::Ref<Engine::AudioSource> _source;
@@ -37,6 +40,7 @@ protected:
 
 private:
     static inline Engine::Ref<MusicPlayer> _instance;
+    static inline unsigned _changes = 0;
 };
 
 } // namespace Modules::RP

@@ -7,9 +7,14 @@
 namespace Modules::RP {
 
 void MusicSwitchButton::UpdateView() {
+    _shownChange = MusicPlayer::Changes();
     const bool on = MusicPlayer::IsMusicEnabled();
     if (Engine::SceneObject* view = _activeView.Get()) view->SetActive(on);
     if (Engine::SceneObject* view = _inActiveView.Get()) view->SetActive(!on);
+}
+
+void MusicSwitchButton::Update() {
+    if (_shownChange != MusicPlayer::Changes()) UpdateView();
 }
 
 void MusicSwitchButton::Toggle() {

@@ -2,7 +2,7 @@
 // The settings toggle for the background tune, beside the sound and vibration toggles: one of two
 // looks (on / off), and a press flips the stored music setting (MusicPlayer, "music_enabled"), which
 // starts or stops the tune at once, with a short pop of its own scale. The look is brought up to date
-// whenever the toggle is shown, so a flip by the window's N key is seen the next time it appears.
+// whenever the toggle is shown, and in the frame after the setting changed elsewhere (the window's N key).
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/PointerHandlers.h"
@@ -22,6 +22,10 @@ public:
 
 protected:
     void OnEnable() override { UpdateView(); }
+    void Update() override;
+
+private:
+    unsigned _shownChange = 0; // MusicPlayer::Changes() when the look was last brought up to date
 };
 
 } // namespace Modules::RP

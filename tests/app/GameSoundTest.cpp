@@ -72,6 +72,11 @@ TEST(GameSound, TheGameplayScreensMusicToggleSwitchesTheTuneAndShowsTheSetting) 
             EXPECT_EQ(shown(true), on);
             EXPECT_EQ(shown(false), !on);
         }
+        // A flip from elsewhere (the window's N key) shows on the toggle in the next frame.
+        EXPECT_FALSE(Modules::RP::MusicPlayer::ToggleMusic());
+        game.Advance(0.05);
+        EXPECT_TRUE(shown(false) && !shown(true));
+        EXPECT_FALSE(music->_source->IsPlaying());
     }
     Engine::Audio::SetBackend(nullptr);
 }

@@ -30,6 +30,8 @@ namespace {
 // the texture fetch; PATTERN 1 for patterned meshes with flat faces (boxes, planes, quads: the ground
 // and the walls), whose pattern coordinates are exact per vertex; PATTERN 2 for patterned curved
 // meshes, where the plane the pattern lies in is chosen per fragment. SHADOWS 1 adds the shadow map.
+// On flat faces (PATTERN 1) the light and colour are the same at every corner of a triangle, so they
+// are passed `flat` (FACE): the rasterizer then does not interpolate them for every pixel.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,15 +49,15 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 #if SHADOWS
-out vec3 vAmbient;   // the colour under ambient light
-out vec3 vSun;       // the colour under the full sun
-out vec2 vDiffuse;   // how much sun the front and the back face get
+FACE out vec3 vAmbient;   // the colour under ambient light
+FACE out vec3 vSun;       // the colour under the full sun
+FACE out vec2 vDiffuse;   // how much sun the front and the back face get
 out vec4 vShadow;
 #else
-out vec3 vFront;     // the lit colour seen from the front
-out vec3 vBack;      // and from behind (open meshes)
+FACE out vec3 vFront;     // the lit colour seen from the front
+FACE out vec3 vBack;      // and from behind (open meshes)
 #endif
-out float vAlpha;
+FACE out float vAlpha;
 #if PATTERN == 1
 out vec2 vUv;
 #elif PATTERN == 2
@@ -102,17 +104,17 @@ void main() {
 
 const char* kMeshFragment = R"(#version 330 core
 #if SHADOWS
-in vec3 vAmbient;
-in vec3 vSun;
-in vec2 vDiffuse;
+FACE in vec3 vAmbient;
+FACE in vec3 vSun;
+FACE in vec2 vDiffuse;
 in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 #else
-in vec3 vFront;
-in vec3 vBack;
+FACE in vec3 vFront;
+FACE in vec3 vBack;
 #endif
-in float vAlpha;
+FACE in float vAlpha;
 #if PATTERN == 1
 in vec2 vUv;
 #elif PATTERN == 2
@@ -191,7 +193,7 @@ uniform mat4 uViewProjection;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vCorner;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
     vec3 p = iPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPositionSize.w;
     gl_Position = uViewProjection * vec4(p, 1.0);
@@ -202,7 +204,7 @@ void main() {
 
 const char* kParticleFragment = R"(#version 330 core
 in vec2 vCorner;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform vec4 uVeil;
 out vec4 oColor;
 void main() {
@@ -241,8 +243,8 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aParams;
 uniform mat4 uMatrix;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vParams;
+flat out vec4 vColor;  // one colour and shape per quad: nothing to interpolate
+flat out vec4 vParams;
 void main() {
     gl_Position = uMatrix * vec4(aPosition, 1.0);
     vUv = aUv;
@@ -255,7 +257,7 @@ void main() {
 // text (the glyph texture's alpha times the colour) and shaped quads (discs, radial fills). Blending
 // keeps what is under a transparent fragment, so none of them needs to discard.
 const char* kUiPlainFragment = R"(#version 330 core
-in vec4 vColor;
+flat in vec4 vColor;
 uniform vec4 uVeil;
 out vec4 oColor;
 void main() {
@@ -265,7 +267,7 @@ void main() {
 
 const char* kUiTextFragment = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec4 uVeil;
 out vec4 oColor;
@@ -277,8 +279,8 @@ void main() {
 
 const char* kUiShapeFragment = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vParams;
+flat in vec4 vColor;
+flat in vec4 vParams;
 uniform vec4 uVeil;
 out vec4 oColor;
 void main() {
@@ -403,6 +405,14 @@ bool IsPatterned(const MeshInstance& instance) {
     return instance.NormalMatrix[0].w != 0.0f;
 }
 
+// A measure of an instance's size: the sum of the areas its placement gives the unit square in each
+// pair of its axes (for a box, half its surface area).
+float SurfaceSize(const MeshInstance& instance) {
+    const float x = glm::length(glm::vec3(instance.Model[0])), y = glm::length(glm::vec3(instance.Model[1])),
+                z = glm::length(glm::vec3(instance.Model[2]));
+    return x * y + y * z + x * z;
+}
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -472,7 +482,8 @@ struct Renderer::Gpu {
         const auto variant = [shadows](const char* source, int pattern) {
             std::string text = source;
             text.insert(text.find('\n') + 1, std::string(shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n") +
-                                                  "#define PATTERN " + std::to_string(pattern) + "\n");
+                                                  "#define PATTERN " + std::to_string(pattern) + "\n" +
+                                                  (pattern == 1 ? "#define FACE flat\n" : "#define FACE\n"));
             return text;
         };
         if (!MeshProgram.Build("mesh", variant(kMeshVertex, 0).c_str(), variant(kMeshFragment, 0).c_str()) ||
@@ -694,6 +705,11 @@ void Renderer::Render(const SceneManager& scenes) {
             for (const MeshInstance& instance : list)
                 if (IsPatterned(instance)) gpu.Staging.push_back(instance);
             range.Patterned = gpu.Staging.size() - range.First - range.Plain;
+            // Smaller patterned surfaces before larger ones: the big ones (the ground under the road,
+            // the walls and everything standing on it) then fail the depth test where they are hidden
+            // and skip their shading there.
+            std::sort(gpu.Staging.begin() + static_cast<std::ptrdiff_t>(range.First + range.Plain), gpu.Staging.end(),
+                      [](const MeshInstance& a, const MeshInstance& b) { return SurfaceSize(a) < SurfaceSize(b); });
         }
         const std::size_t firstTransparent = gpu.Staging.size();
         for (const TransparentMesh& mesh : _drawList.GetTransparent()) gpu.Staging.push_back(mesh.Instance);
@@ -764,7 +780,8 @@ void Renderer::Render(const SceneManager& scenes) {
             const Gpu::ListRange& range = gpu.Ranges[static_cast<std::size_t>(m)];
             gpu.DrawMeshes(gpu.Meshes[static_cast<std::size_t>(m / 2)], range.First, range.Plain, m % 2 == 1);
         }
-        for (int m = 0; m < kPrimitiveTypeCount * 2; ++m) {
+        // Lists from the last mesh type to the first, so that boxes (the ground, the walls) come last.
+        for (int m = kPrimitiveTypeCount * 2 - 1; m >= 0; --m) {
             const Gpu::ListRange& range = gpu.Ranges[static_cast<std::size_t>(m)];
             if (range.Patterned == 0) continue;
             gpu.PatternProgramFor(static_cast<PrimitiveType>(m / 2)).Use();
