@@ -123,8 +123,7 @@ TEST_F(Simulator, ARunOfALevelAfterTheShopBuysAndRollsABarrel) {
 }
 
 // A run can start holding bonuses, as a player holds those picked earlier in the world: on the level of
-// armoured climbers more damage changes the round, and the report's header names what was held. The
-// world's first level clears held bonuses as it does in a game, so there the run is the plain one.
+// armoured climbers more damage changes the round, and the report's header names what was held.
 TEST_F(Simulator, HeldBonusesChangeTheRunAndAreNamedInTheReport) {
     using Modules::RP::Data::PlayerUpgradeType;
     const std::vector<PlayerUpgradeType> held = {PlayerUpgradeType::IncreaseDamage, PlayerUpgradeType::IncreaseDamage,
@@ -138,9 +137,15 @@ TEST_F(Simulator, HeldBonusesChangeTheRunAndAreNamedInTheReport) {
         EXPECT_LT(strong.Record.Seconds, plain.Record.Seconds);
     }
 
+    // Held from the start of a world's first level too, and more health is health to spend: the easy
+    // level is won with the raised maximum filled.
     const App::SimulatedRun first = App::PlayLevel(_root.Root(), 1, 1, 7, false, 120.0);
-    const App::SimulatedRun firstHeld = App::PlayLevel(_root.Root(), 1, 1, 7, false, 120.0, held);
-    EXPECT_EQ(firstHeld.Record.Seconds, first.Record.Seconds);
+    const std::vector<PlayerUpgradeType> health = {PlayerUpgradeType::MoreHP};
+    const App::SimulatedRun firstHeld = App::PlayLevel(_root.Root(), 1, 1, 7, false, 120.0, health);
+    ASSERT_TRUE(first.Record.Won);
+    ASSERT_TRUE(firstHeld.Record.Won);
+    EXPECT_GT(firstHeld.Record.MaxHP, first.Record.MaxHP);
+    EXPECT_GT(firstHeld.Record.HPLeft, first.Record.MaxHP);
 
     App::SimulateOptions options = Options(1, "held");
     EXPECT_EQ(App::FormatReport(options, {plain}).find("holding"), std::string::npos);

@@ -14,7 +14,7 @@
 
 #include "app/lib/Runtime.h"
 #include "app/lib/StateDump.h"
-#include "data/progress/PlayerDataSerializer.h"
+#include "game/upgrades/Components.h"
 #include "game/common/Components.h"
 #include "platform/ecs/World.h"
 #include "platform/services/Log.h"
@@ -264,13 +264,6 @@ SimulatedRun PlayLevel(const std::filesystem::path& contentRoot, int level, int 
         result.Record.LostTo = "boot";
         return result;
     }
-    if (!bonuses.empty()) {
-        // Held as a player holds the bonuses picked earlier in the world: saved, so the level loads them
-        // as it starts (a world's first level clears them, as it does for a player).
-        std::vector<int32_t> levels(Modules::RP::Data::PlayerUpgradeTypeCount, 0);
-        for (const auto type : bonuses) ++levels[static_cast<std::size_t>(type)];
-        Modules::RP::Data::PlayerDataSerializer::SaveBonuses(levels);
-    }
     if (BarrelShopBefore(runtime, level - 1)) {
         // A player who came through the levels before meets the barrel shop here (entering the level
         // from the last one's result screen asks for it); the run enters the same way, so the shop and
@@ -278,6 +271,18 @@ SimulatedRun PlayLevel(const std::filesystem::path& contentRoot, int level, int 
         for (int i = 0; i < 600 && !IsScreenShown(runtime, "StartScreen"); ++i) runtime.Frame();
         if (Ecs::World* world = FindGameWorld(runtime))
             world->Add<Modules::RP::InteractionObject::Components::ShowBarrelShopTag>(world->NewEntity());
+    }
+    if (!bonuses.empty()) {
+        // Taken on the start screen as a player takes an offered bonus (its effect at once: more health
+        // fills the added health), after the level has set up its own, so a world's first level keeps them.
+        for (int i = 0; i < 600 && !IsScreenShown(runtime, "StartScreen"); ++i) runtime.Frame();
+        if (Ecs::World* world = FindGameWorld(runtime)) {
+            for (const auto type : bonuses) {
+                auto& signal = world->Add<Modules::RP::PlayerUpgrade::Components::NewUpgradeSignal>(world->NewEntity());
+                signal.Upgrade = type;
+            }
+        }
+        runtime.Frame();
     }
     BotSettings settings;
     settings.Moves = !idle;
