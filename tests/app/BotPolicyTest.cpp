@@ -100,6 +100,8 @@ TEST(BotPolicy, PicksTheBestOfferedBonus) {
         {{T::Money, T::TripleShoot, T::Heal}, 1},
         {{T::CritShoot, T::Frost, T::MoreHP}, 0},
         {{T::Money, T::Heal, T::IncreaseDamage}, 2},
+        {{T::IncreaseDamage, T::Headshot, T::MoreHP}, 1},
+        {{T::MoreHP, T::Frost, T::DecreaseReload}, 2},
         {{T::Money}, 0},
         {{}, 0},
     };

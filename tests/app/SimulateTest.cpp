@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/lib/App.h"
 #include "app/lib/Simulate.h"
 #include "platform/content/TempContentRoot.h"
 
@@ -119,6 +120,62 @@ TEST_F(Simulator, ARunOfALevelAfterTheShopBuysAndRollsABarrel) {
         ASSERT_TRUE(run.Finished) << "level " << level;
         EXPECT_EQ(run.Record.BarrelsUsed, level == 2 ? 1 : 0) << "level " << level;
     }
+}
+
+// A run can start holding bonuses, as a player holds those picked earlier in the world: on the level of
+// armoured climbers more damage changes the round, and the report's header names what was held.
+TEST_F(Simulator, HeldBonusesChangeTheRunAndAreNamedInTheReport) {
+    using Modules::RP::Data::PlayerUpgradeType;
+    const std::vector<PlayerUpgradeType> held = {PlayerUpgradeType::IncreaseDamage, PlayerUpgradeType::IncreaseDamage,
+                                                 PlayerUpgradeType::TripleShoot};
+    const App::SimulatedRun plain = App::PlayLevel(_root.Root(), 2, 1, 7, false, 120.0);
+    const App::SimulatedRun strong = App::PlayLevel(_root.Root(), 2, 1, 7, false, 120.0, held);
+    ASSERT_TRUE(plain.Finished);
+    ASSERT_TRUE(strong.Finished);
+    EXPECT_TRUE(strong.Record.Won);
+    if (plain.Record.Won) {
+        EXPECT_LT(strong.Record.Seconds, plain.Record.Seconds);
+    }
+
+    // Held from the start of a world's first level too, and more health is health to spend: the easy
+    // level is won with the raised maximum filled.
+    const App::SimulatedRun first = App::PlayLevel(_root.Root(), 1, 1, 7, false, 120.0);
+    const std::vector<PlayerUpgradeType> health = {PlayerUpgradeType::MoreHP};
+    const App::SimulatedRun firstHeld = App::PlayLevel(_root.Root(), 1, 1, 7, false, 120.0, health);
+    ASSERT_TRUE(first.Record.Won);
+    ASSERT_TRUE(firstHeld.Record.Won);
+    EXPECT_GT(firstHeld.Record.MaxHP, first.Record.MaxHP);
+    EXPECT_GT(firstHeld.Record.HPLeft, first.Record.MaxHP);
+
+    App::SimulateOptions options = Options(1, "held");
+    EXPECT_EQ(App::FormatReport(options, {plain}).find("holding"), std::string::npos);
+    options.Bonuses = held;
+    EXPECT_NE(App::FormatReport(options, {strong}).find("Every run starts holding: IncreaseDamage, IncreaseDamage, "
+                                                        "TripleShoot."),
+              std::string::npos);
+}
+
+TEST(SimulatorOptions, BonusNamesAreTheContentsAndOthersAreRefused) {
+    for (int i = 0; i < Modules::RP::Data::PlayerUpgradeTypeCount; ++i) {
+        const auto type = static_cast<Modules::RP::Data::PlayerUpgradeType>(i);
+        EXPECT_EQ(App::BonusByName(App::BonusName(type)), type) << i;
+    }
+    EXPECT_EQ(App::BonusByName("Frost"), Modules::RP::Data::PlayerUpgradeType::Frost);
+    for (const char* bad : {"", "tripleshoot", "Multishot", "Frost "}) EXPECT_EQ(App::BonusByName(bad), std::nullopt);
+
+    // On the command line a bad name is refused before anything is played, naming it and the choices.
+    const std::string out = (std::filesystem::path(::testing::TempDir()) / "rampart_bad_bonus").string();
+    std::vector<std::string> args = {"rampart", "simulate", "--levels", "1", "--out", out,
+                                     "--bonus", "Frost", "--bonus", "Frosty"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    const int code = App::Run(static_cast<int>(argv.size()), argv.data());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("--bonus 'Frosty' is not a bonus type"), std::string::npos) << err;
+    EXPECT_NE(err.find("TripleShoot, Ricochet"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(out) / "report.md"));
 }
 
 TEST(SimulatorOptions, RefusesAnEmptyRange) {

@@ -84,12 +84,21 @@ bool ParseLevelRange(const std::string& text, int& first, int& last) {
     return false;
 }
 
-int RunSimulate(SimulateOptions options, const std::string& levels, const std::string& contentOverride,
-                const char* argv0) {
+int RunSimulate(SimulateOptions options, const std::string& levels, const std::vector<std::string>& bonuses,
+                const std::string& contentOverride, const char* argv0) {
     if (!ParseLevelRange(levels, options.FirstLevel, options.LastLevel)) {
         std::fprintf(stderr, "rampart simulate: --levels wants A-B with 1 <= A <= B (or one level), got '%s'\n",
                      levels.c_str());
         return 2;
+    }
+    for (const std::string& name : bonuses) {
+        const auto type = BonusByName(name);
+        if (!type) {
+            std::fprintf(stderr, "rampart simulate: --bonus '%s' is not a bonus type (one of: %s)\n", name.c_str(),
+                         BonusNames().c_str());
+            return 2;
+        }
+        options.Bonuses.push_back(*type);
     }
     options.ContentRoot = FindContentRoot(contentOverride, argv0);
     if (options.ContentRoot.empty()) {
@@ -335,6 +344,7 @@ int Run(int argc, char** argv) {
 
     SimulateOptions simulateOptions;
     std::string simulateLevels, simulateContent;
+    std::vector<std::string> simulateBonuses;
     CLI::App* simulate = app.add_subcommand("simulate", "Play levels with the bot and write a balance report");
     simulate->add_option("--levels", simulateLevels, "Levels to play, 1-based: A-B")->required();
     simulate->add_option("--runs", simulateOptions.Runs, "Runs per level")->check(CLI::PositiveNumber);
@@ -345,6 +355,7 @@ int Run(int argc, char** argv) {
     simulate->add_option("--seed", simulateOptions.Seed, "Base of the runs' seeds");
     simulate->add_option("--out", simulateOptions.Out, "Folder for report.md and curve.svg")->required();
     simulate->add_option("--content", simulateContent, "Content folder");
+    simulate->add_option("--bonus", simulateBonuses, "Start every run holding this bonus (repeatable)");
 
     std::string validateContent;
     CLI::App* validate = app.add_subcommand("validate", "Check all content and report every error");
@@ -358,7 +369,7 @@ int Run(int argc, char** argv) {
     }
 
     if (*validate) return RunValidate(validateContent, argv[0]);
-    if (*simulate) return RunSimulate(simulateOptions, simulateLevels, simulateContent, argv[0]);
+    if (*simulate) return RunSimulate(simulateOptions, simulateLevels, simulateBonuses, simulateContent, argv[0]);
     Engine::Log::SetVerbose(cl.Verbose);
     OpenLogFile(FindContentRoot(cl.Content, argv[0]));
     if (cl.Headless) {

@@ -126,12 +126,14 @@ MoveDecision ChooseMove(const FieldView& field, const PolicySettings& settings) 
 }
 
 int ChooseBonus(std::span<const PlayerUpgradeType> offered) {
-    // Shots that hit several enemies first, then more damage and survival; money last.
+    // Shots that hit several enemies first, then by their measured worth to a round (docs/balance/bonuses.md):
+    // headshots and a faster reload, then survival; the first level of more damage kills few enemies with
+    // a shot less, so it comes late; money last.
     static constexpr PlayerUpgradeType Order[] = {
-        PlayerUpgradeType::TripleShoot,    PlayerUpgradeType::Ricochet,       PlayerUpgradeType::ExplosionShoot,
-        PlayerUpgradeType::IncreaseDamage, PlayerUpgradeType::DecreaseReload, PlayerUpgradeType::CritShoot,
-        PlayerUpgradeType::Headshot,       PlayerUpgradeType::MoreHP,         PlayerUpgradeType::LifeDrain,
-        PlayerUpgradeType::Frost,          PlayerUpgradeType::StrongWall,     PlayerUpgradeType::IncreaseSpeed,
+        PlayerUpgradeType::TripleShoot,    PlayerUpgradeType::Ricochet,   PlayerUpgradeType::ExplosionShoot,
+        PlayerUpgradeType::Headshot,       PlayerUpgradeType::DecreaseReload, PlayerUpgradeType::LifeDrain,
+        PlayerUpgradeType::CritShoot,      PlayerUpgradeType::StrongWall, PlayerUpgradeType::MoreHP,
+        PlayerUpgradeType::IncreaseSpeed,  PlayerUpgradeType::IncreaseDamage, PlayerUpgradeType::Frost,
         PlayerUpgradeType::Heal,           PlayerUpgradeType::DecreasesActiveItemActivation,
         PlayerUpgradeType::Money};
     int best = 0;

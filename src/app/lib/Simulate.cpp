@@ -14,6 +14,7 @@
 
 #include "app/lib/Runtime.h"
 #include "app/lib/StateDump.h"
+#include "game/upgrades/Components.h"
 #include "game/common/Components.h"
 #include "platform/ecs/World.h"
 #include "platform/services/Log.h"
@@ -71,7 +72,7 @@ std::vector<Job> Jobs(const SimulateOptions& options) {
 
 SimulatedRun PlayJob(const SimulateOptions& options, const Job& job) {
     return PlayLevel(options.ContentRoot, job.Level, job.Run, RunSeed(options.Seed, job.Level, job.Run), job.Idle,
-                     options.TimeoutSeconds);
+                     options.TimeoutSeconds, options.Bonuses);
 }
 
 void Progress(std::FILE* out, std::size_t done, std::size_t total, int level) {
@@ -214,14 +215,38 @@ std::string Fixed(double value, int digits) {
     return buffer;
 }
 
+// The content's names of the bonus types, in value order.
+constexpr std::string_view BonusTypeNames[] = {
+    "TripleShoot", "Ricochet", "ExplosionShoot", "IncreaseSpeed", "DecreaseReload",
+    "MoreHP",      "Heal",     "IncreaseDamage", "DecreasesActiveItemActivation", "CritShoot",
+    "Headshot",    "StrongWall", "LifeDrain",    "Money",          "Frost"};
+static_assert(std::size(BonusTypeNames) == Modules::RP::Data::PlayerUpgradeTypeCount);
+
 } // namespace
+
+std::optional<Modules::RP::Data::PlayerUpgradeType> BonusByName(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(BonusTypeNames); ++i)
+        if (BonusTypeNames[i] == name) return static_cast<Modules::RP::Data::PlayerUpgradeType>(i);
+    return std::nullopt;
+}
+
+std::string_view BonusName(Modules::RP::Data::PlayerUpgradeType type) {
+    const auto index = static_cast<std::size_t>(type);
+    return index < std::size(BonusTypeNames) ? BonusTypeNames[index] : std::string_view("?");
+}
+
+std::string BonusNames() {
+    std::string names;
+    for (std::string_view name : BonusTypeNames) names += (names.empty() ? "" : ", ") + std::string(name);
+    return names;
+}
 
 uint64_t RunSeed(uint64_t base, int level, int run) {
     return base * 1000003ull + static_cast<uint64_t>(level) * 1000ull + static_cast<uint64_t>(run);
 }
 
 SimulatedRun PlayLevel(const std::filesystem::path& contentRoot, int level, int run, uint64_t seed, bool idle,
-                       double timeoutSeconds) {
+                       double timeoutSeconds, std::span<const Modules::RP::Data::PlayerUpgradeType> bonuses) {
     SimulatedRun result;
     result.Level = level;
     result.Run = run;
@@ -246,6 +271,18 @@ SimulatedRun PlayLevel(const std::filesystem::path& contentRoot, int level, int 
         for (int i = 0; i < 600 && !IsScreenShown(runtime, "StartScreen"); ++i) runtime.Frame();
         if (Ecs::World* world = FindGameWorld(runtime))
             world->Add<Modules::RP::InteractionObject::Components::ShowBarrelShopTag>(world->NewEntity());
+    }
+    if (!bonuses.empty()) {
+        // Taken on the start screen as a player takes an offered bonus (its effect at once: more health
+        // fills the added health), after the level has set up its own, so a world's first level keeps them.
+        for (int i = 0; i < 600 && !IsScreenShown(runtime, "StartScreen"); ++i) runtime.Frame();
+        if (Ecs::World* world = FindGameWorld(runtime)) {
+            for (const auto type : bonuses) {
+                auto& signal = world->Add<Modules::RP::PlayerUpgrade::Components::NewUpgradeSignal>(world->NewEntity());
+                signal.Upgrade = type;
+            }
+        }
+        runtime.Frame();
     }
     BotSettings settings;
     settings.Moves = !idle;
@@ -310,7 +347,14 @@ std::string FormatReport(const SimulateOptions& options, const std::vector<Simul
         << " bot runs each (seeds from " << options.Seed << "), " << options.IdleRuns
         << " run(s) each by a player who never moves; every run is a fresh game started at its level "
            "(through the barrel shop where the shop comes before it), limited to "
-        << Fixed(options.TimeoutSeconds, 0) << " s of game time.\n\n";
+        << Fixed(options.TimeoutSeconds, 0) << " s of game time.";
+    if (!options.Bonuses.empty()) {
+        out << " Every run starts holding:";
+        for (std::size_t i = 0; i < options.Bonuses.size(); ++i)
+            out << (i ? ", " : " ") << BonusName(options.Bonuses[i]);
+        out << ".";
+    }
+    out << "\n\n";
     out << "| level | win % | median s | p90 s | HP left % | coins | reached top | ladders down | barrels "
            "| bonuses | lost: strike / touch | unfinished | still player |\n";
     out << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";

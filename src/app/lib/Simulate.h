@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "app/lib/Bot.h"
+#include "game/upgrades/PlayerUpgradeType.h"
 
 namespace App {
 
@@ -28,6 +32,9 @@ struct SimulateOptions {
     // range is taken as one world.
     int FirstWorldLevels = 0;
     int NextWorldEachLevel = 0;
+    // Bonuses every run starts holding (one level each, repeated names add levels), to measure what a
+    // bonus is worth; the bot still takes the ones offered after a won round.
+    std::vector<Modules::RP::Data::PlayerUpgradeType> Bonuses;
     std::filesystem::path ContentRoot;
     std::filesystem::path Out;
 };
@@ -44,9 +51,17 @@ struct SimulatedRun {
 // The seed of run `run` of level `level` (both from 1).
 uint64_t RunSeed(uint64_t base, int level, int run);
 
-// Plays level `level` (1-based) once; a run whose round does not end in time is not Finished.
+// The bonus type of a content name ("TripleShoot", "Frost", ...); nullopt for any other text.
+std::optional<Modules::RP::Data::PlayerUpgradeType> BonusByName(std::string_view name);
+std::string_view BonusName(Modules::RP::Data::PlayerUpgradeType type);
+// Every bonus name, for error messages.
+std::string BonusNames();
+
+// Plays level `level` (1-based) once, starting with `bonuses` held; a run whose round does not end in
+// time is not Finished.
 SimulatedRun PlayLevel(const std::filesystem::path& contentRoot, int level, int run, uint64_t seed, bool idle,
-                       double timeoutSeconds);
+                       double timeoutSeconds,
+                       std::span<const Modules::RP::Data::PlayerUpgradeType> bonuses = {});
 
 // Plays everything and writes the report; `progress` gets a line that is rewritten as runs finish.
 // Returns the runs in level and run order. Throws std::runtime_error when a child cannot be started
