@@ -129,6 +129,9 @@ struct Body {
     BodyFilter Filter;
     glm::vec3 VelocityBefore{0.0f}; // linear velocity as the step began
     uint64_t PlacedVersion = ~0ull; // a standalone body: its transform's world version when placed
+    // The first of its links in the pair cache's index (the proxies it shares a pair with), or -1: a
+    // body leaving the world ends its own pairs instead of a search through every pair.
+    int FirstLink = -1;
 
     btRigidBody* AsRigid() const { return Rigid ? static_cast<btRigidBody*>(Object.get()) : nullptr; }
     ColliderEntry* ChildAt(int index) const {
@@ -369,8 +372,114 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Bullet's pair cache, with each body's pairs indexed on the body. Taking a body out of the world
+    // (an arrow going back to its pool) then ends and cleans its own pairs only, where the plain cache
+    // walks every pair of the world twice. The pairs are visited in the order that walk would visit
+    // them (by place in the pair array; a removal moves the last pair into the freed place), so the
+    // pair array and Bullet's contact manifolds come out exactly as before.
+    struct IndexedPairCache : btHashedOverlappingPairCache {
+        // One side of a pair: the other proxy, and the next link of the same body. All bodies' links
+        // share one list, so a crowd that grows now and then finds room in it (see KeepingRoom).
+        struct Link {
+            btBroadphaseProxy* Other = nullptr;
+            int Next = -1;
+        };
+        std::vector<Link> Links;
+        int FreeLinks = -1; // unused links, chained through Next
+        struct Place {
+            int Index = 0; // in the pair array
+            btBroadphaseProxy* Other = nullptr;
+        };
+        std::vector<Place> Places; // scratch, kept with its capacity
+
+        static Body* BodyOfProxy(const btBroadphaseProxy* proxy) {
+            return BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        void AddLink(Body* body, btBroadphaseProxy* other) {
+            if (!body) return;
+            int at = FreeLinks;
+            if (at >= 0) {
+                FreeLinks = Links[static_cast<std::size_t>(at)].Next;
+            } else {
+                at = static_cast<int>(Links.size());
+                Links.emplace_back();
+            }
+            Links[static_cast<std::size_t>(at)] = {other, body->FirstLink};
+            body->FirstLink = at;
+        }
+        void RemoveLink(Body* body, const btBroadphaseProxy* other) {
+            if (!body) return;
+            for (int* at = &body->FirstLink; *at >= 0; at = &Links[static_cast<std::size_t>(*at)].Next) {
+                struct Link& link = Links[static_cast<std::size_t>(*at)];
+                if (link.Other != other) continue;
+                const int freed = *at;
+                *at = link.Next;
+                link = {nullptr, FreeLinks};
+                FreeLinks = freed;
+                return;
+            }
+        }
+        btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+            const int before = getNumOverlappingPairs();
+            btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
+            if (pair && getNumOverlappingPairs() != before) {
+                AddLink(BodyOfProxy(p0), p1);
+                AddLink(BodyOfProxy(p1), p0);
+            }
+            return pair;
+        }
+        void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* dispatcher) override {
+            const int before = getNumOverlappingPairs();
+            void* result = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, dispatcher);
+            if (getNumOverlappingPairs() != before) {
+                RemoveLink(BodyOfProxy(p0), p1);
+                RemoveLink(BodyOfProxy(p1), p0);
+            }
+            return result;
+        }
+        // The proxy's pairs with their places in the pair array, lowest first; false when the proxy
+        // has no index (then the walk over every pair serves).
+        bool PlacesOf(btBroadphaseProxy* proxy) {
+            const Body* body = BodyOfProxy(proxy);
+            if (!body) return false;
+            Places.clear();
+            const btBroadphasePair* base = getOverlappingPairArrayPtr();
+            for (int at = body->FirstLink; at >= 0; at = Links[static_cast<std::size_t>(at)].Next) {
+                btBroadphaseProxy* other = Links[static_cast<std::size_t>(at)].Other;
+                const btBroadphasePair* pair = findPair(proxy, other);
+                RAMPART_ASSERT(pair, "PhysicsWorld: a body's pair index names a pair the cache does not hold");
+                Places.push_back({static_cast<int>(pair - base), other});
+            }
+            std::sort(Places.begin(), Places.end(),
+                      [](const Place& a, const Place& b) { return a.Index < b.Index; });
+            return true;
+        }
+        void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+            if (!PlacesOf(proxy)) return btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+            for (const Place& place : Places) cleanOverlappingPair(getOverlappingPairArray()[place.Index], dispatcher);
+        }
+        void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+            if (!PlacesOf(proxy))
+                return btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+            // In the walk's order: the lowest place first; when the pair moved into the freed place
+            // (the last one) is also the proxy's, so the highest of those left, it goes next.
+            std::size_t low = 0, high = Places.size();
+            while (low < high) {
+                const Place place = Places[low++];
+                btBroadphaseProxy* other = place.Other;
+                for (;;) {
+                    const int last = getNumOverlappingPairs() - 1;
+                    const bool lastIsOurs = low < high && Places[high - 1].Index == last;
+                    removeOverlappingPair(proxy, other, dispatcher);
+                    if (place.Index == last || !lastIsOurs) break;
+                    other = Places[--high].Other;
+                }
+            }
+        }
+    };
+
     explicit Impl(PhysicsWorld& owner)
-        : Owner(owner), Configuration(PoolSizes()), Dispatcher(&Configuration),
+        : Owner(owner), Configuration(PoolSizes()), Dispatcher(&Configuration), Broadphase(&PairCache),
           World(&Dispatcher, &Broadphase, &Solver, &Configuration) {
         World.getPairCache()->setOverlapFilterCallback(&Filter);
         World.setForceUpdateAllAabbs(false); // only awake bodies get fresh boxes (see Body::Sleeping)
@@ -1393,6 +1502,10 @@ struct PhysicsWorld::Impl {
 
     void Simulate(float dt) {
         RAMPART_ASSERT(!Delivering, "PhysicsWorld::Simulate called from a contact callback");
+        KeepingRoom([this, dt] { StepOnce(dt); });
+    }
+
+    void StepOnce(float dt) {
         Sync();
         ApplyPushes();
         if (dt > 0.0f) {
@@ -1415,13 +1528,11 @@ struct PhysicsWorld::Impl {
         Events.erase(
             std::remove_if(Events.begin(), Events.end(), [](const ContactEvent& e) { return e.Done; }),
             Events.end());
-        KeepingRoom([this] {
-            CollectTouches();
-            DiffTouches();
-        });
+        CollectTouches();
+        DiffTouches();
     }
 
-    // Runs one step's touch collection. The touch lists keep their storage from step to step; one that
+    // Runs one step. The touch lists and the pair index keep their storage from step to step; one that
     // had to grow in the step is then given room for twice its new count, so a crowd that piles up a
     // little more than ever before (enemies at the wall) finds room without allocating again. (Growing
     // by the standard rule alone would allocate at nearly every new peak: a range inserted into an
@@ -1430,7 +1541,8 @@ struct PhysicsWorld::Impl {
     template <typename Step>
     void KeepingRoom(Step&& step) {
         auto lists = std::tie(TouchPoints, TouchPairs, Touches, MergedTouches, TriggerTouches,
-                              LastTriggerTouches, MeasuredTouches, Pairs, NextPairs, Events);
+                              LastTriggerTouches, MeasuredTouches, Pairs, NextPairs, Events, PairCache.Links,
+                              PairCache.Places);
         std::array<const void*, std::tuple_size_v<decltype(lists)>> before{};
         std::size_t i = 0;
         std::apply([&](auto&... list) { ((before[i++] = list.data()), ...); }, lists);
@@ -1590,6 +1702,7 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& Owner;
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher;
+    IndexedPairCache PairCache; // before Broadphase, which keeps a pointer to it
     btDbvtBroadphase Broadphase;
     btSequentialImpulseConstraintSolver Solver;
     PairFilter Filter; // before World, which keeps a pointer to it
