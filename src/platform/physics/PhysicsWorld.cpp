@@ -1281,8 +1281,9 @@ struct PhysicsWorld::Impl {
     // Trigger pairs skip Bullet's contact machinery (they need no contact points): every broadphase
     // pair with a trigger side is tested here. A touch counts as begun when the shapes overlap and
     // lasts while they are within TriggerStay of each other; pairs of two sleeping bodies keep the
-    // last step's answer. The list comes out in key order without sorting it whole: the kept answers
-    // are taken in the last list's order, and only the pairs measured afresh are sorted and merged in.
+    // last step's answer. The list comes out in key order without sorting it whole: touches that go
+    // on (kept or measured afresh) take their places in the last list, and only the new ones are
+    // sorted and merged in.
     void CollectTriggerTouches() {
         std::swap(TriggerTouches, LastTriggerTouches);
         TriggerTouches.clear();
@@ -1305,24 +1306,30 @@ struct PhysicsWorld::Impl {
                     ColliderEntry* first = swapped ? cb : ca;
                     ColliderEntry* second = swapped ? ca : cb;
                     const PairKey key{first->Serial, second->Serial};
+                    const auto last = std::lower_bound(
+                        LastTriggerTouches.begin(), LastTriggerTouches.end(), key,
+                        [](const Touch& t, const PairKey& k) { return t.Key < k; });
+                    const bool wasTouching = last != LastTriggerTouches.end() && last->Key == key;
+                    const std::size_t at = static_cast<std::size_t>(last - LastTriggerTouches.begin());
                     if (unmoved) {
-                        const auto last = std::lower_bound(
-                            LastTriggerTouches.begin(), LastTriggerTouches.end(), key,
-                            [](const Touch& t, const PairKey& k) { return t.Key < k; });
-                        if (last != LastTriggerTouches.end() && last->Key == key)
-                            LastKept[static_cast<std::size_t>(last - LastTriggerTouches.begin())] = 1;
+                        if (wasTouching) LastKept[at] = 1;
                         continue;
                     }
                     const float gap = ShapeGap(ShapeOf(*a, *ca), ShapeOf(*b, *cb), TriggerStay);
                     if (gap > TriggerStay) continue;
                     // near (above 0): a begun touch stays, a new one waits
+                    if (wasTouching) { // still touching: measured afresh in its place
+                        LastTriggerTouches[at] = {key, first, second, gap, 0, 0};
+                        LastKept[at] = 1;
+                        continue;
+                    }
                     MeasuredTouches.push_back({key, first, second, gap, 0, 0});
                 }
             }
         }
         const auto byKey = [](const Touch& x, const Touch& y) { return x.Key < y.Key; };
-        std::sort(MeasuredTouches.begin(), MeasuredTouches.end(), byKey);
-        // Kept answers (same serials: the same live colliders) and fresh ones, in one walk.
+        std::sort(MeasuredTouches.begin(), MeasuredTouches.end(), byKey); // only the new touches
+        // Kept and re-measured answers (same serials: the same live colliders) and new ones, in one walk.
         std::size_t m = 0;
         for (std::size_t k = 0; k < LastTriggerTouches.size(); ++k) {
             if (!LastKept[k]) continue;
