@@ -17,9 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <linux/perf_event.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "app/lib/GameHarness.h"
@@ -281,36 +278,6 @@ double ThreadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Instructions this thread runs in user space, counted by the kernel: repeatable per-frame figures on
-// a busy, shared machine, where times move by tens of percent between identical runs. Unavailable
-// (the kernel refuses the counter): Valid() is false.
-class InstructionCounter {
-public:
-    InstructionCounter() {
-        perf_event_attr attr{};
-        attr.type = PERF_TYPE_HARDWARE;
-        attr.size = sizeof(attr);
-        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
-        attr.exclude_kernel = 1;
-        attr.exclude_hv = 1;
-        _fd = static_cast<int>(::syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
-    }
-    ~InstructionCounter() {
-        if (_fd >= 0) ::close(_fd);
-    }
-    InstructionCounter(const InstructionCounter&) = delete;
-    InstructionCounter& operator=(const InstructionCounter&) = delete;
-    bool Valid() const { return _fd >= 0; }
-    std::uint64_t Read() const {
-        std::uint64_t value = 0;
-        if (_fd < 0 || ::read(_fd, &value, sizeof(value)) != static_cast<ssize_t>(sizeof(value))) return 0;
-        return value;
-    }
-
-private:
-    int _fd = -1;
-};
-
 // The argument is the number of enemies. Reported: the mean wall time of a frame (frame_us), the
 // median and 99th percentile of a frame's CPU time (frame_median_us, frame_p99_us), the median per
 // enemy, heap allocations per frame and the crowd. `shootHeight`: where the arrows start (9: above the crowd,
@@ -374,10 +341,6 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight, bool spread
     static std::vector<float> frameTimes; // every measured frame, for the median and the 99th percentile
     frameTimes.clear();
     frameTimes.reserve(1 << 20);
-    static std::vector<float> frameInstructions; // the same frames' instruction counts
-    frameInstructions.clear();
-    frameInstructions.reserve(1 << 20);
-    const InstructionCounter instructions;
     for (auto _ : state) {
         state.PauseTiming();
         shots += KeepArrowsFlying(*world, 50, shootPoint);
@@ -385,9 +348,7 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight, bool spread
         const std::int64_t before = TestAllocations::Count.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ThreadCpuSeconds();
-        const std::uint64_t instructionsStart = instructions.Read();
         game.GetRuntime().Frame();
-        const std::uint64_t frameInstructionCount = instructions.Read() - instructionsStart;
         const double cpu = ThreadCpuSeconds() - cpuStart;
         if (spikes) { // where a frame far slower than usual went
             std::vector<std::pair<std::string, double>> after = ProfileRows(game);
@@ -407,20 +368,12 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight, bool spread
         frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocations += TestAllocations::Count.load(std::memory_order_relaxed) - before;
         if (frameTimes.size() < frameTimes.capacity()) frameTimes.push_back(static_cast<float>(cpu * 1e6));
-        if (instructions.Valid() && frameInstructions.size() < frameInstructions.capacity())
-            frameInstructions.push_back(static_cast<float>(frameInstructionCount));
     }
     state.counters["frame_us"] = frameSeconds * 1e6 / static_cast<double>(state.iterations());
     if (!frameTimes.empty()) {
         std::sort(frameTimes.begin(), frameTimes.end());
         state.counters["frame_median_us"] = frameTimes[frameTimes.size() / 2];
         state.counters["frame_p99_us"] = frameTimes[std::min(frameTimes.size() - 1, frameTimes.size() * 99 / 100)];
-    }
-    if (!frameInstructions.empty()) { // thousands of instructions a frame: median and 99th percentile
-        std::sort(frameInstructions.begin(), frameInstructions.end());
-        state.counters["frame_kinstr_median"] = frameInstructions[frameInstructions.size() / 2] * 1e-3;
-        state.counters["frame_kinstr_p99"] =
-            frameInstructions[std::min(frameInstructions.size() - 1, frameInstructions.size() * 99 / 100)] * 1e-3;
     }
     state.counters["shots_per_frame"] = static_cast<double>(shots) / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
