@@ -378,14 +378,18 @@ struct PhysicsWorld::Impl {
     // them (by place in the pair array; a removal moves the last pair into the freed place), so the
     // pair array and Bullet's contact manifolds come out exactly as before.
     struct IndexedPairCache : btHashedOverlappingPairCache {
-        // One side of a pair: the other proxy, and the next link of the same body. All bodies' links
-        // share one list, so a crowd that grows now and then finds room in it (see KeepingRoom).
+        // One side of a pair: the other proxy, in a doubly linked list of the body's links. A pair's
+        // two sides are links 2n and 2n + 1, and the pair carries n + 1 in its spare field (Bullet
+        // copies it along as pairs move in the array), so ending a pair unlinks both sides at once.
+        // All bodies' links share one list, so a crowd that grows now and then finds room in it (see
+        // KeepingRoom).
         struct Link {
             btBroadphaseProxy* Other = nullptr;
-            int Next = -1;
+            Body* Owner = nullptr; // nullptr: not linked
+            int Prev = -1, Next = -1;
         };
         std::vector<Link> Links;
-        int FreeLinks = -1; // unused links, chained through Next
+        int FreeSlots = -1; // unused pairs of links, chained through the first one's Next
         struct Place {
             int Index = 0; // in the pair array
             btBroadphaseProxy* Other = nullptr;
@@ -395,45 +399,52 @@ struct PhysicsWorld::Impl {
         static Body* BodyOfProxy(const btBroadphaseProxy* proxy) {
             return BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
-        void AddLink(Body* body, btBroadphaseProxy* other) {
-            if (!body) return;
-            int at = FreeLinks;
-            if (at >= 0) {
-                FreeLinks = Links[static_cast<std::size_t>(at)].Next;
-            } else {
-                at = static_cast<int>(Links.size());
-                Links.emplace_back();
-            }
-            Links[static_cast<std::size_t>(at)] = {other, body->FirstLink};
-            body->FirstLink = at;
+        Link& LinkAt(int at) { return Links[static_cast<std::size_t>(at)]; }
+        void Attach(int at, Body* owner, btBroadphaseProxy* other) {
+            Link& link = LinkAt(at);
+            link = {other, owner, -1, -1};
+            if (!owner) return;
+            link.Next = owner->FirstLink;
+            if (link.Next >= 0) LinkAt(link.Next).Prev = at;
+            owner->FirstLink = at;
         }
-        void RemoveLink(Body* body, const btBroadphaseProxy* other) {
-            if (!body) return;
-            for (int* at = &body->FirstLink; *at >= 0; at = &Links[static_cast<std::size_t>(*at)].Next) {
-                struct Link& link = Links[static_cast<std::size_t>(*at)];
-                if (link.Other != other) continue;
-                const int freed = *at;
-                *at = link.Next;
-                link = {nullptr, FreeLinks};
-                FreeLinks = freed;
-                return;
+        void Detach(int at) {
+            Link& link = LinkAt(at);
+            if (!link.Owner) return;
+            if (link.Prev >= 0) {
+                LinkAt(link.Prev).Next = link.Next;
+            } else {
+                link.Owner->FirstLink = link.Next;
             }
+            if (link.Next >= 0) LinkAt(link.Next).Prev = link.Prev;
+            link = {};
         }
         btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
             const int before = getNumOverlappingPairs();
             btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
-            if (pair && getNumOverlappingPairs() != before) {
-                AddLink(BodyOfProxy(p0), p1);
-                AddLink(BodyOfProxy(p1), p0);
+            if (!pair || getNumOverlappingPairs() == before) return pair;
+            int slot = FreeSlots;
+            if (slot >= 0) {
+                FreeSlots = LinkAt(2 * slot).Next;
+            } else {
+                slot = static_cast<int>(Links.size() / 2);
+                Links.resize(Links.size() + 2);
             }
+            // The pair keeps its proxies in its own order: link 2n is proxy 0's side.
+            Attach(2 * slot, BodyOfProxy(pair->m_pProxy0), pair->m_pProxy1);
+            Attach(2 * slot + 1, BodyOfProxy(pair->m_pProxy1), pair->m_pProxy0);
+            pair->m_internalTmpValue = slot + 1;
             return pair;
         }
         void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* dispatcher) override {
-            const int before = getNumOverlappingPairs();
+            const btBroadphasePair* pair = findPair(p0, p1);
+            const int slot = pair ? pair->m_internalTmpValue - 1 : -1;
             void* result = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, dispatcher);
-            if (getNumOverlappingPairs() != before) {
-                RemoveLink(BodyOfProxy(p0), p1);
-                RemoveLink(BodyOfProxy(p1), p0);
+            if (slot >= 0) {
+                Detach(2 * slot);
+                Detach(2 * slot + 1);
+                LinkAt(2 * slot).Next = FreeSlots;
+                FreeSlots = slot;
             }
             return result;
         }
@@ -444,8 +455,8 @@ struct PhysicsWorld::Impl {
             if (!body) return false;
             Places.clear();
             const btBroadphasePair* base = getOverlappingPairArrayPtr();
-            for (int at = body->FirstLink; at >= 0; at = Links[static_cast<std::size_t>(at)].Next) {
-                btBroadphaseProxy* other = Links[static_cast<std::size_t>(at)].Other;
+            for (int at = body->FirstLink; at >= 0; at = LinkAt(at).Next) {
+                btBroadphaseProxy* other = LinkAt(at).Other;
                 const btBroadphasePair* pair = findPair(proxy, other);
                 RAMPART_ASSERT(pair, "PhysicsWorld: a body's pair index names a pair the cache does not hold");
                 Places.push_back({static_cast<int>(pair - base), other});
