@@ -428,6 +428,11 @@ struct PhysicsWorld::Impl {
                 FreeSlots = LinkAt(2 * slot).Next;
             } else {
                 slot = static_cast<int>(Links.size() / 2);
+                // Room for twice as many pairs as Bullet's own pair array holds: the links then grow
+                // only when that array did, at a new peak of pairs.
+                if (Links.size() + 2 > Links.capacity())
+                    Links.reserve(std::max(2 * Links.size() + 2,
+                                           4 * static_cast<std::size_t>(getOverlappingPairArray().capacity())));
                 Links.resize(Links.size() + 2);
             }
             // The pair keeps its proxies in its own order: link 2n is proxy 0's side.
