@@ -130,8 +130,11 @@ struct Body {
     glm::vec3 VelocityBefore{0.0f}; // linear velocity as the step began
     uint64_t PlacedVersion = ~0ull; // a standalone body: its transform's world version when placed
     // The first of its links in the pair cache's index (the proxies it shares a pair with), or -1: a
-    // body leaving the world ends its own pairs instead of a search through every pair.
+    // body leaving the world ends its own pairs instead of a search through every pair. Only bodies
+    // that left the world before are indexed (pooled ones come and go; the rest, a standing crowd,
+    // would pay for links they never use); the others leave by the walk.
     int FirstLink = -1;
+    bool Indexed = false;
 
     btRigidBody* AsRigid() const { return Rigid ? static_cast<btRigidBody*>(Object.get()) : nullptr; }
     ColliderEntry* ChildAt(int index) const {
@@ -372,9 +375,9 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    // Bullet's pair cache, with each body's pairs indexed on the body. Taking a body out of the world
-    // (an arrow going back to its pool) then ends and cleans its own pairs only, where the plain cache
-    // walks every pair of the world twice. The pairs are visited in the order that walk would visit
+    // Bullet's pair cache, with the pairs of bodies that come and go indexed on the body (see
+    // Body::FirstLink). Taking such a body out of the world (an arrow going back to its pool) then ends
+    // and cleans its own pairs only, where the plain cache walks every pair of the world twice. The pairs are visited in the order that walk would visit
     // them (by place in the pair array; a removal moves the last pair into the freed place), so the
     // pair array and Bullet's contact manifolds come out exactly as before.
     struct IndexedPairCache : btHashedOverlappingPairCache {
@@ -402,8 +405,8 @@ struct PhysicsWorld::Impl {
         Link& LinkAt(int at) { return Links[static_cast<std::size_t>(at)]; }
         void Attach(int at, Body* owner, btBroadphaseProxy* other) {
             Link& link = LinkAt(at);
-            link = {other, owner, -1, -1};
-            if (!owner) return;
+            link = {other, owner && owner->Indexed ? owner : nullptr, -1, -1};
+            if (!link.Owner) return;
             link.Next = owner->FirstLink;
             if (link.Next >= 0) LinkAt(link.Next).Prev = at;
             owner->FirstLink = at;
@@ -443,7 +446,10 @@ struct PhysicsWorld::Impl {
         }
         void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* dispatcher) override {
             const btBroadphasePair* pair = findPair(p0, p1);
-            const int slot = pair ? pair->m_internalTmpValue - 1 : -1;
+            return RemovePair(p0, p1, pair ? pair->m_internalTmpValue - 1 : -1, dispatcher);
+        }
+        // Ends the pair of p0 and p1 whose links are `slot` (-1: none).
+        void* RemovePair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, int slot, btDispatcher* dispatcher) {
             void* result = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, dispatcher);
             if (slot >= 0) {
                 Detach(2 * slot);
@@ -453,11 +459,11 @@ struct PhysicsWorld::Impl {
             }
             return result;
         }
-        // The proxy's pairs with their places in the pair array, lowest first; false when the proxy
-        // has no index (then the walk over every pair serves).
+        // The proxy's pairs with their places in the pair array, lowest first; false when its body is
+        // not indexed (then the walk over every pair serves).
         bool PlacesOf(btBroadphaseProxy* proxy) {
             const Body* body = BodyOfProxy(proxy);
-            if (!body) return false;
+            if (!body || !body->Indexed) return false;
             Places.clear();
             const btBroadphasePair* base = getOverlappingPairArrayPtr();
             for (int at = body->FirstLink; at >= 0; at = LinkAt(at).Next) {
@@ -486,7 +492,11 @@ struct PhysicsWorld::Impl {
                 for (;;) {
                     const int last = getNumOverlappingPairs() - 1;
                     const bool lastIsOurs = low < high && Places[high - 1].Index == last;
-                    removeOverlappingPair(proxy, other, dispatcher);
+                    // The pair at this place is the one with `other` (the walk's order keeps it so).
+                    const btBroadphasePair& pair = getOverlappingPairArray()[place.Index];
+                    RAMPART_ASSERT(pair.m_pProxy0 == other || pair.m_pProxy1 == other,
+                                   "PhysicsWorld: the pair index lost the order of the pair array");
+                    RemovePair(proxy, other, pair.m_internalTmpValue - 1, dispatcher);
                     if (place.Index == last || !lastIsOurs) break;
                     other = Places[--high].Other;
                 }
@@ -724,6 +734,7 @@ struct PhysicsWorld::Impl {
             World.removeCollisionObject(body.Object.get());
         }
         body.InWorld = false;
+        body.Indexed = true; // out of the world it has no pairs: from now on they are all indexed
     }
 
     void AddToWorld(Body& body) {
