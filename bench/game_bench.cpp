@@ -218,13 +218,14 @@ void ReportCrowd(benchmark::State& state, App::GameHarness& game) {
 
 // Keeps about `arrows` arrows in flight, shot from `shootPoint` at enemies out in the field (the
 // farther half of the crowd, in turn). From above the crowd they fly their full curve; from the
-// archer's own point in the midst of the enemies on the wall most hit at once. Returns the shots made.
-int KeepArrowsFlying(Ecs::World& world, int arrows, glm::vec3 shootPoint) {
+// archer's own point in the midst of the enemies on the wall most hit at once. `cursor` picks the next
+// target; each run starts its own at 0, so a run's shots do not depend on how many frames the runs
+// before it made. Returns the shots made.
+int KeepArrowsFlying(Ecs::World& world, int arrows, glm::vec3 shootPoint, std::size_t& cursor) {
     namespace S = Modules::RP::Shooting::Components;
     const int flying = world.Filter<Ecs::Inc<S::Bullet>, Ecs::Exc<S::InPoolTag>>().Count();
     auto& enemies = world.Filter<Ecs::Inc<Modules::RP::Enemy::Components::Enemy, Modules::ViewHub::SceneView>>();
     static std::vector<std::pair<float, int>> targets;
-    static std::size_t cursor = 0;
     targets.clear();
     for (int enemy : enemies) {
         const glm::vec3 at = world.Get<Modules::ViewHub::SceneView>(enemy).Transform->GetPosition();
@@ -303,10 +304,11 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight, bool spread
         state.SkipWithError("no game world");
         return;
     }
+    std::size_t cursor = 0;
     // Warm: the pools of arrows and effects, and the lists of touches and events, at their working
     // size (a crowd's busiest moments come now and then: a short warm-up leaves rare growths).
     for (int i = 0; i < 1800; ++i) {
-        KeepArrowsFlying(*world, 50, shootPoint);
+        KeepArrowsFlying(*world, 50, shootPoint, cursor);
         game.GetRuntime().Frame();
     }
     // RAMPART_BENCH_PROFILE=1 prints where the measured frames spent their time.
@@ -317,7 +319,7 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight, bool spread
     }
     if (std::getenv("RAMPART_BENCH_TRACE_ALLOCATIONS")) { // call stacks of the allocations of 2400 warm frames
         for (int i = 0; i < 3000; ++i) {
-            KeepArrowsFlying(*world, 50, shootPoint);
+            KeepArrowsFlying(*world, 50, shootPoint, cursor);
             TestAllocations::Tracing = i >= 600;
             game.GetRuntime().Frame();
             TestAllocations::Tracing = false;
@@ -343,7 +345,7 @@ void BM_CrowdedGameFrame(benchmark::State& state, float shootHeight, bool spread
     frameTimes.reserve(1 << 20);
     for (auto _ : state) {
         state.PauseTiming();
-        shots += KeepArrowsFlying(*world, 50, shootPoint);
+        shots += KeepArrowsFlying(*world, 50, shootPoint, cursor);
         state.ResumeTiming();
         const std::int64_t before = TestAllocations::Count.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
@@ -409,14 +411,18 @@ BENCHMARK_CAPTURE(BM_CrowdedGameFrame, ArrowsInFlight, 9.0f)
 // them nearer the wall.
 BENCHMARK_CAPTURE(BM_CrowdedGameFrame, Spread, 9.0f, true)
     ->ArgName("enemies")
+    ->Arg(50)
     ->Arg(200)
     ->Arg(800)
+    ->Arg(1600)
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CrowdedGameFrame, PointBlank, 5.5f)
     ->ArgName("enemies")
+    ->Arg(50)
     ->Arg(200)
     ->Arg(800)
+    ->Arg(1600)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

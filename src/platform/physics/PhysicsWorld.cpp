@@ -129,6 +129,12 @@ struct Body {
     BodyFilter Filter;
     glm::vec3 VelocityBefore{0.0f}; // linear velocity as the step began
     uint64_t PlacedVersion = ~0ull; // a standalone body: its transform's world version when placed
+    // The first of its links in the pair cache's index (the proxies it shares a pair with), or -1: a
+    // body leaving the world ends its own pairs instead of a search through every pair. Only bodies
+    // that left the world before are indexed (pooled ones come and go; the rest, a standing crowd,
+    // would pay for links they never use); the others leave by the walk.
+    int FirstLink = -1;
+    bool Indexed = false;
 
     btRigidBody* AsRigid() const { return Rigid ? static_cast<btRigidBody*>(Object.get()) : nullptr; }
     ColliderEntry* ChildAt(int index) const {
@@ -369,8 +375,137 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Bullet's pair cache, with the pairs of bodies that come and go indexed on the body (see
+    // Body::FirstLink). Taking such a body out of the world (an arrow going back to its pool) then ends
+    // and cleans its own pairs only, where the plain cache walks every pair of the world twice. The pairs are visited in the order that walk would visit
+    // them (by place in the pair array; a removal moves the last pair into the freed place), so the
+    // pair array and Bullet's contact manifolds come out exactly as before.
+    struct IndexedPairCache : btHashedOverlappingPairCache {
+        // One side of a pair: the other proxy, in a doubly linked list of the body's links. A pair's
+        // two sides are links 2n and 2n + 1, and the pair carries n + 1 in its spare field (Bullet
+        // copies it along as pairs move in the array), so ending a pair unlinks both sides at once.
+        // All bodies' links share one list, so a crowd that grows now and then finds room in it (see
+        // KeepingRoom).
+        struct Link {
+            btBroadphaseProxy* Other = nullptr;
+            Body* Owner = nullptr; // nullptr: not linked
+            int Prev = -1, Next = -1;
+        };
+        std::vector<Link> Links;
+        int FreeSlots = -1; // unused pairs of links, chained through the first one's Next
+        struct Place {
+            int Index = 0; // in the pair array
+            btBroadphaseProxy* Other = nullptr;
+        };
+        std::vector<Place> Places; // scratch, kept with its capacity
+
+        static Body* BodyOfProxy(const btBroadphaseProxy* proxy) {
+            return BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        Link& LinkAt(int at) { return Links[static_cast<std::size_t>(at)]; }
+        void Attach(int at, Body* owner, btBroadphaseProxy* other) {
+            Link& link = LinkAt(at);
+            link = {other, owner && owner->Indexed ? owner : nullptr, -1, -1};
+            if (!link.Owner) return;
+            link.Next = owner->FirstLink;
+            if (link.Next >= 0) LinkAt(link.Next).Prev = at;
+            owner->FirstLink = at;
+        }
+        void Detach(int at) {
+            Link& link = LinkAt(at);
+            if (!link.Owner) return;
+            if (link.Prev >= 0) {
+                LinkAt(link.Prev).Next = link.Next;
+            } else {
+                link.Owner->FirstLink = link.Next;
+            }
+            if (link.Next >= 0) LinkAt(link.Next).Prev = link.Prev;
+            link = {};
+        }
+        btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+            const int before = getNumOverlappingPairs();
+            btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
+            if (!pair || getNumOverlappingPairs() == before) return pair;
+            int slot = FreeSlots;
+            if (slot >= 0) {
+                FreeSlots = LinkAt(2 * slot).Next;
+            } else {
+                slot = static_cast<int>(Links.size() / 2);
+                // Room for twice as many pairs as Bullet's own pair array holds: the links then grow
+                // only when that array did, at a new peak of pairs.
+                if (Links.size() + 2 > Links.capacity())
+                    Links.reserve(std::max(2 * Links.size() + 2,
+                                           4 * static_cast<std::size_t>(getOverlappingPairArray().capacity())));
+                Links.resize(Links.size() + 2);
+            }
+            // The pair keeps its proxies in its own order: link 2n is proxy 0's side.
+            Attach(2 * slot, BodyOfProxy(pair->m_pProxy0), pair->m_pProxy1);
+            Attach(2 * slot + 1, BodyOfProxy(pair->m_pProxy1), pair->m_pProxy0);
+            pair->m_internalTmpValue = slot + 1;
+            return pair;
+        }
+        void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* dispatcher) override {
+            const btBroadphasePair* pair = findPair(p0, p1);
+            return RemovePair(p0, p1, pair ? pair->m_internalTmpValue - 1 : -1, dispatcher);
+        }
+        // Ends the pair of p0 and p1 whose links are `slot` (-1: none).
+        void* RemovePair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, int slot, btDispatcher* dispatcher) {
+            void* result = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, dispatcher);
+            if (slot >= 0) {
+                Detach(2 * slot);
+                Detach(2 * slot + 1);
+                LinkAt(2 * slot).Next = FreeSlots;
+                FreeSlots = slot;
+            }
+            return result;
+        }
+        // The proxy's pairs with their places in the pair array, lowest first; false when its body is
+        // not indexed (then the walk over every pair serves).
+        bool PlacesOf(btBroadphaseProxy* proxy) {
+            const Body* body = BodyOfProxy(proxy);
+            if (!body || !body->Indexed) return false;
+            Places.clear();
+            const btBroadphasePair* base = getOverlappingPairArrayPtr();
+            for (int at = body->FirstLink; at >= 0; at = LinkAt(at).Next) {
+                btBroadphaseProxy* other = LinkAt(at).Other;
+                const btBroadphasePair* pair = findPair(proxy, other);
+                RAMPART_ASSERT(pair, "PhysicsWorld: a body's pair index names a pair the cache does not hold");
+                Places.push_back({static_cast<int>(pair - base), other});
+            }
+            std::sort(Places.begin(), Places.end(),
+                      [](const Place& a, const Place& b) { return a.Index < b.Index; });
+            return true;
+        }
+        void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+            if (!PlacesOf(proxy)) return btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+            for (const Place& place : Places) cleanOverlappingPair(getOverlappingPairArray()[place.Index], dispatcher);
+        }
+        void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+            if (!PlacesOf(proxy))
+                return btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+            // In the walk's order: the lowest place first; when the pair moved into the freed place
+            // (the last one) is also the proxy's, so the highest of those left, it goes next.
+            std::size_t low = 0, high = Places.size();
+            while (low < high) {
+                const Place place = Places[low++];
+                btBroadphaseProxy* other = place.Other;
+                for (;;) {
+                    const int last = getNumOverlappingPairs() - 1;
+                    const bool lastIsOurs = low < high && Places[high - 1].Index == last;
+                    // The pair at this place is the one with `other` (the walk's order keeps it so).
+                    const btBroadphasePair& pair = getOverlappingPairArray()[place.Index];
+                    RAMPART_ASSERT(pair.m_pProxy0 == other || pair.m_pProxy1 == other,
+                                   "PhysicsWorld: the pair index lost the order of the pair array");
+                    RemovePair(proxy, other, pair.m_internalTmpValue - 1, dispatcher);
+                    if (place.Index == last || !lastIsOurs) break;
+                    other = Places[--high].Other;
+                }
+            }
+        }
+    };
+
     explicit Impl(PhysicsWorld& owner)
-        : Owner(owner), Configuration(PoolSizes()), Dispatcher(&Configuration),
+        : Owner(owner), Configuration(PoolSizes()), Dispatcher(&Configuration), Broadphase(&PairCache),
           World(&Dispatcher, &Broadphase, &Solver, &Configuration) {
         World.getPairCache()->setOverlapFilterCallback(&Filter);
         World.setForceUpdateAllAabbs(false); // only awake bodies get fresh boxes (see Body::Sleeping)
@@ -599,6 +734,7 @@ struct PhysicsWorld::Impl {
             World.removeCollisionObject(body.Object.get());
         }
         body.InWorld = false;
+        body.Indexed = true; // out of the world it has no pairs: from now on they are all indexed
     }
 
     void AddToWorld(Body& body) {
@@ -1172,8 +1308,9 @@ struct PhysicsWorld::Impl {
     // Trigger pairs skip Bullet's contact machinery (they need no contact points): every broadphase
     // pair with a trigger side is tested here. A touch counts as begun when the shapes overlap and
     // lasts while they are within TriggerStay of each other; pairs of two sleeping bodies keep the
-    // last step's answer. The list comes out in key order without sorting it whole: the kept answers
-    // are taken in the last list's order, and only the pairs measured afresh are sorted and merged in.
+    // last step's answer. The list comes out in key order without sorting it whole: touches that go
+    // on (kept or measured afresh) take their places in the last list, and only the new ones are
+    // sorted and merged in.
     void CollectTriggerTouches() {
         std::swap(TriggerTouches, LastTriggerTouches);
         TriggerTouches.clear();
@@ -1196,24 +1333,30 @@ struct PhysicsWorld::Impl {
                     ColliderEntry* first = swapped ? cb : ca;
                     ColliderEntry* second = swapped ? ca : cb;
                     const PairKey key{first->Serial, second->Serial};
+                    const auto last = std::lower_bound(
+                        LastTriggerTouches.begin(), LastTriggerTouches.end(), key,
+                        [](const Touch& t, const PairKey& k) { return t.Key < k; });
+                    const bool wasTouching = last != LastTriggerTouches.end() && last->Key == key;
+                    const std::size_t at = static_cast<std::size_t>(last - LastTriggerTouches.begin());
                     if (unmoved) {
-                        const auto last = std::lower_bound(
-                            LastTriggerTouches.begin(), LastTriggerTouches.end(), key,
-                            [](const Touch& t, const PairKey& k) { return t.Key < k; });
-                        if (last != LastTriggerTouches.end() && last->Key == key)
-                            LastKept[static_cast<std::size_t>(last - LastTriggerTouches.begin())] = 1;
+                        if (wasTouching) LastKept[at] = 1;
                         continue;
                     }
                     const float gap = ShapeGap(ShapeOf(*a, *ca), ShapeOf(*b, *cb), TriggerStay);
                     if (gap > TriggerStay) continue;
                     // near (above 0): a begun touch stays, a new one waits
+                    if (wasTouching) { // still touching: measured afresh in its place
+                        LastTriggerTouches[at] = {key, first, second, gap, 0, 0};
+                        LastKept[at] = 1;
+                        continue;
+                    }
                     MeasuredTouches.push_back({key, first, second, gap, 0, 0});
                 }
             }
         }
         const auto byKey = [](const Touch& x, const Touch& y) { return x.Key < y.Key; };
-        std::sort(MeasuredTouches.begin(), MeasuredTouches.end(), byKey);
-        // Kept answers (same serials: the same live colliders) and fresh ones, in one walk.
+        std::sort(MeasuredTouches.begin(), MeasuredTouches.end(), byKey); // only the new touches
+        // Kept and re-measured answers (same serials: the same live colliders) and new ones, in one walk.
         std::size_t m = 0;
         for (std::size_t k = 0; k < LastTriggerTouches.size(); ++k) {
             if (!LastKept[k]) continue;
@@ -1393,6 +1536,10 @@ struct PhysicsWorld::Impl {
 
     void Simulate(float dt) {
         RAMPART_ASSERT(!Delivering, "PhysicsWorld::Simulate called from a contact callback");
+        KeepingRoom([this, dt] { StepOnce(dt); });
+    }
+
+    void StepOnce(float dt) {
         Sync();
         ApplyPushes();
         if (dt > 0.0f) {
@@ -1415,13 +1562,11 @@ struct PhysicsWorld::Impl {
         Events.erase(
             std::remove_if(Events.begin(), Events.end(), [](const ContactEvent& e) { return e.Done; }),
             Events.end());
-        KeepingRoom([this] {
-            CollectTouches();
-            DiffTouches();
-        });
+        CollectTouches();
+        DiffTouches();
     }
 
-    // Runs one step's touch collection. The touch lists keep their storage from step to step; one that
+    // Runs one step. The touch lists and the pair index keep their storage from step to step; one that
     // had to grow in the step is then given room for twice its new count, so a crowd that piles up a
     // little more than ever before (enemies at the wall) finds room without allocating again. (Growing
     // by the standard rule alone would allocate at nearly every new peak: a range inserted into an
@@ -1430,7 +1575,8 @@ struct PhysicsWorld::Impl {
     template <typename Step>
     void KeepingRoom(Step&& step) {
         auto lists = std::tie(TouchPoints, TouchPairs, Touches, MergedTouches, TriggerTouches,
-                              LastTriggerTouches, MeasuredTouches, Pairs, NextPairs, Events);
+                              LastTriggerTouches, MeasuredTouches, Pairs, NextPairs, Events, PairCache.Links,
+                              PairCache.Places);
         std::array<const void*, std::tuple_size_v<decltype(lists)>> before{};
         std::size_t i = 0;
         std::apply([&](auto&... list) { ((before[i++] = list.data()), ...); }, lists);
@@ -1590,6 +1736,7 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& Owner;
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher;
+    IndexedPairCache PairCache; // before Broadphase, which keeps a pointer to it
     btDbvtBroadphase Broadphase;
     btSequentialImpulseConstraintSolver Solver;
     PairFilter Filter; // before World, which keeps a pointer to it

@@ -13,7 +13,9 @@
 // without colliders stay out of the simulation; trigger pairs are measured by our own shape tests
 // (ShapeOverlap.h) rather than Bullet's contact machinery; a collider or rigid body switched off keeps
 // its Bullet objects for when it is switched on again (pooled objects), and a step without dynamic
-// bodies skips integration and solving. A warm steady step allocates nothing of its own.
+// bodies skips integration and solving; a body leaving the world ends its own broadphase pairs (each
+// body's pairs are indexed) instead of a walk over every pair. A warm steady step allocates nothing of
+// its own.
 //
 // Which pairs touch: two colliders never touch when their layers do not collide in the settings'
 // matrix, or when they belong to the same rigid body (or, both static, to the same object).

@@ -372,3 +372,57 @@ TEST(Triggers, EachCallbackReachesTheComponentsThatHaveItAndTheCurrentBodysObjec
     EXPECT_EQ(in, (Strings{"enter:Zone", "Second:Enter:Zone"}));
     EXPECT_EQ(out, (Strings{"exit:Zone", "Second:Exit:Zone"}));
 }
+
+namespace {
+
+// Colliders switched off and on in a shuffled order, each touching one, two or several others: every
+// step the world holds exactly the pairs of what is switched on and overlaps (a pair left behind by a
+// leaving body, or one taken from a body that stays, shows in both counts).
+TEST(Triggers, SwitchingCollidersOffAndOnEndsExactlyTheirOwnPairs) {
+    World w;
+    // Gates (static triggers, 3 m wide) at x 0, 2 and 6; bodies (kinematic spheres of 0.2 m) in a row:
+    // each is within 1 m of a gate's centre or at least 2 m from it.
+    const float gateX[] = {0.0f, 2.0f, 6.0f};
+    const float bodyX[] = {-1.0f, 0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 1.0f};
+    std::vector<Engine::Collider*> gates, bodies;
+    for (const float x : gateX)
+        gates.push_back(&w.Box("Gate" + std::to_string(gates.size()), {x, 0.0f, 0.0f}, glm::vec3(3.0f), true));
+    for (const float x : bodyX) {
+        auto& sphere = w.Sphere("Body" + std::to_string(bodies.size()), {x, 0.0f, 0.0f}, 0.2f);
+        MakeKind(sphere, Kind::Kinematic);
+        bodies.push_back(&sphere);
+    }
+    std::vector<Engine::Collider*> all = gates;
+    all.insert(all.end(), bodies.begin(), bodies.end());
+    const auto expected = [&] {
+        int pairs = 0;
+        for (std::size_t g = 0; g < gates.size(); ++g)
+            for (std::size_t b = 0; b < bodies.size(); ++b)
+                if (gates[g]->enabled && bodies[b]->enabled && std::abs(gateX[g] - bodyX[b]) < 1.5f) ++pairs;
+        return pairs;
+    };
+    w.Tick();
+    ASSERT_EQ(w.Physics.GetTouchingPairCount(), 11);
+    // A gate switched on again holds the newest pairs, at the end of the pair array; switched off
+    // at once, it ends them there.
+    for (const bool on : {false, true, false, true}) {
+        gates[0]->enabled = on;
+        w.Tick();
+        ASSERT_EQ(w.Physics.GetStats().BroadphasePairs, expected());
+    }
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        // One or two switches a step, in an order that leaves and brings back gates and bodies alike.
+        Engine::Collider& first = *all[static_cast<std::size_t>(round * 5 % 13)];
+        first.enabled = !first.enabled;
+        if (round % 3 == 0) {
+            Engine::Collider& second = *all[static_cast<std::size_t>((round * 7 + 3) % 13)];
+            second.enabled = !second.enabled;
+        }
+        w.Tick();
+        EXPECT_EQ(w.Physics.GetTouchingPairCount(), expected());
+        EXPECT_EQ(w.Physics.GetStats().BroadphasePairs, expected());
+    }
+}
+
+} // namespace
