@@ -72,9 +72,8 @@ bool BarrelShopBefore(Runtime& runtime, int level) {
     Engine::ContentErrors errors;
     const auto config = content->LoadAsset<Modules::RP::Data::GameConfigAsset>("config/game", errors);
     if (!config) return false;
-    const int each = config->ShowBarrelShopEachLevel;
     const int wave = config->GetWorldWaveNumber(level);
-    return each > 0 && wave != 1 && wave % each == 0;
+    return wave != 1 && config->OffersBarrelShopAt(wave);
 }
 
 Bot::Bot(Runtime& runtime, BotSettings settings) : _runtime(runtime), _settings(settings) {}

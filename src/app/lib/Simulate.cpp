@@ -209,35 +209,36 @@ std::vector<LevelSummary> Summarise(const SimulateOptions& options, const std::v
     return out;
 }
 
+// Frames until the booted game shows its start screen (at most 10 s of game time).
+void UntilStartScreen(Runtime& runtime) {
+    for (int i = 0; i < 600 && !IsScreenShown(runtime, "StartScreen"); ++i) runtime.Frame();
+}
+
 std::string Fixed(double value, int digits) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", digits, value);
     return buffer;
 }
 
-// The content's names of the bonus types, in value order.
-constexpr std::string_view BonusTypeNames[] = {
-    "TripleShoot", "Ricochet", "ExplosionShoot", "IncreaseSpeed", "DecreaseReload",
-    "MoreHP",      "Heal",     "IncreaseDamage", "DecreasesActiveItemActivation", "CritShoot",
-    "Headshot",    "StrongWall", "LifeDrain",    "Money",          "Frost"};
-static_assert(std::size(BonusTypeNames) == Modules::RP::Data::PlayerUpgradeTypeCount);
-
 } // namespace
 
-std::optional<Modules::RP::Data::PlayerUpgradeType> BonusByName(std::string_view name) {
-    for (std::size_t i = 0; i < std::size(BonusTypeNames); ++i)
-        if (BonusTypeNames[i] == name) return static_cast<Modules::RP::Data::PlayerUpgradeType>(i);
+using Modules::RP::Data::PlayerUpgradeType;
+using Modules::RP::Data::PlayerUpgradeTypeNames;
+
+std::optional<PlayerUpgradeType> BonusByName(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(PlayerUpgradeTypeNames); ++i)
+        if (PlayerUpgradeTypeNames[i] == name) return static_cast<PlayerUpgradeType>(i);
     return std::nullopt;
 }
 
-std::string_view BonusName(Modules::RP::Data::PlayerUpgradeType type) {
+std::string_view BonusName(PlayerUpgradeType type) {
     const auto index = static_cast<std::size_t>(type);
-    return index < std::size(BonusTypeNames) ? BonusTypeNames[index] : std::string_view("?");
+    return index < std::size(PlayerUpgradeTypeNames) ? PlayerUpgradeTypeNames[index] : std::string_view("?");
 }
 
 std::string BonusNames() {
     std::string names;
-    for (std::string_view name : BonusTypeNames) names += (names.empty() ? "" : ", ") + std::string(name);
+    for (std::string_view name : PlayerUpgradeTypeNames) names += (names.empty() ? "" : ", ") + std::string(name);
     return names;
 }
 
@@ -268,14 +269,14 @@ SimulatedRun PlayLevel(const std::filesystem::path& contentRoot, int level, int 
         // A player who came through the levels before meets the barrel shop here (entering the level
         // from the last one's result screen asks for it); the run enters the same way, so the shop and
         // the barrel bought there play their part.
-        for (int i = 0; i < 600 && !IsScreenShown(runtime, "StartScreen"); ++i) runtime.Frame();
+        UntilStartScreen(runtime);
         if (Ecs::World* world = FindGameWorld(runtime))
             world->Add<Modules::RP::InteractionObject::Components::ShowBarrelShopTag>(world->NewEntity());
     }
     if (!bonuses.empty()) {
         // Taken on the start screen as a player takes an offered bonus (its effect at once: more health
         // fills the added health), after the level has set up its own, so a world's first level keeps them.
-        for (int i = 0; i < 600 && !IsScreenShown(runtime, "StartScreen"); ++i) runtime.Frame();
+        UntilStartScreen(runtime);
         if (Ecs::World* world = FindGameWorld(runtime)) {
             for (const auto type : bonuses) {
                 auto& signal = world->Add<Modules::RP::PlayerUpgrade::Components::NewUpgradeSignal>(world->NewEntity());

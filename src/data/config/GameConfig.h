@@ -91,6 +91,10 @@ public:
     int GetWorldWaveNumber() const;
     // Position of a level number inside its world, from 1.
     int GetWorldWaveNumber(int level) const;
+    // Whether the barrel shop is offered on a level at this position inside its world (from 1).
+    bool OffersBarrelShopAt(int worldWave) const {
+        return ShowBarrelShopEachLevel > 0 && worldWave % ShowBarrelShopEachLevel == 0;
+    }
     // Whether the current level is the last of its world.
     bool IsWorldLastLevel() const;
     // Whether a level number is the last of its world.

@@ -20,13 +20,12 @@ using Engine::ValueReader;
 
 // The bonus types by name, in value order.
 const std::vector<Engine::EnumOption>& TypeOptions() {
-    static const std::vector<Engine::EnumOption> options = {
-        {"TripleShoot", 0},   {"Ricochet", 1},       {"ExplosionShoot", 2},
-        {"IncreaseSpeed", 3}, {"DecreaseReload", 4}, {"MoreHP", 5},
-        {"Heal", 6},          {"IncreaseDamage", 7}, {"DecreasesActiveItemActivation", 8},
-        {"CritShoot", 9},     {"Headshot", 10},      {"StrongWall", 11},
-        {"LifeDrain", 12},    {"Money", 13},         {"Frost", 14},
-    };
+    static const std::vector<Engine::EnumOption> options = [] {
+        std::vector<Engine::EnumOption> list;
+        for (int i = 0; i < Data::PlayerUpgradeTypeCount; ++i)
+            list.push_back({std::string(Data::PlayerUpgradeTypeNames[i]), i});
+        return list;
+    }();
     return options;
 }
 

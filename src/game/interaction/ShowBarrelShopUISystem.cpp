@@ -11,9 +11,7 @@ namespace Modules::RP::InteractionObject::Systems {
 void ShowBarrelShopUISystem::Run(Ecs::Systems&) {
     if (_requests.Count() == 0) return;
     const int owned = Data::PlayerDataSerializer::GetBarrelsBought();
-    const int wave = _config->GetWorldWaveNumber();
-    const int each = _config->ShowBarrelShopEachLevel;
-    if (owned > 1 || each <= 0 || wave % each != 0) {
+    if (owned > 1 || !_config->OffersBarrelShopAt(_config->GetWorldWaveNumber())) {
         EventGroup::StateFactory::CreateState<EventGroup::GamePlayState>(*_world);
     } else {
         Currency::Wallet& coins = _wallets->Player();

@@ -2,6 +2,8 @@
 // The fifteen bonus types offered between the levels of a world. The values are also the indexes of
 // the stored bonus-level array, so they must never be renumbered.
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 namespace Modules::RP::Data {
 
@@ -25,5 +27,12 @@ enum class PlayerUpgradeType : int32_t {
 
 // Number of bonus types (one past the last value); the length of the stored bonus-level array.
 inline constexpr int32_t PlayerUpgradeTypeCount = 15;
+
+// The bonus types' names in content (offers, random lists) and on the command line, in value order.
+inline constexpr std::string_view PlayerUpgradeTypeNames[] = {
+    "TripleShoot", "Ricochet",   "ExplosionShoot", "IncreaseSpeed", "DecreaseReload",
+    "MoreHP",      "Heal",       "IncreaseDamage", "DecreasesActiveItemActivation", "CritShoot",
+    "Headshot",    "StrongWall", "LifeDrain",      "Money",         "Frost"};
+static_assert(std::size(PlayerUpgradeTypeNames) == PlayerUpgradeTypeCount);
 
 } // namespace Modules::RP::Data

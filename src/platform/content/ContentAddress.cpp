@@ -51,16 +51,16 @@ std::optional<std::filesystem::path> ResolveAddress(const std::filesystem::path&
         return std::nullopt;
     }
     std::error_code ec;
-    if (!knownRoot || knownRoot->empty()) {
-        std::filesystem::path found = std::filesystem::canonical(root, ec);
+    std::filesystem::path ownRoot;
+    std::filesystem::path& canonicalRoot = knownRoot ? *knownRoot : ownRoot;
+    if (canonicalRoot.empty()) {
+        canonicalRoot = std::filesystem::canonical(root, ec);
         if (ec) {
+            canonicalRoot.clear();
             errors.Add(name, "", "the content root " + root.string() + " cannot be opened: " + ec.message());
             return std::nullopt;
         }
-        if (!knownRoot) return ResolveAddress(root, address, errors, &found);
-        *knownRoot = std::move(found);
     }
-    const std::filesystem::path& canonicalRoot = *knownRoot;
     const std::filesystem::path path = canonicalRoot / AddressFileName(address);
     const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
     if (ec) {

@@ -104,10 +104,10 @@ public:
     // The component's C++ type name, for messages.
     std::string GetTypeName() const;
 
-    // Physics and particle callbacks, delivered by those modules to every component of the object.
-    // The base versions do nothing but note that the type has none, so physics stops calling them.
     // The contact callbacks physics delivers (each a bit of the set found empty).
     enum class ContactCallback : uint8_t { TriggerEnter = 1, TriggerExit = 2, CollisionEnter = 4 };
+    // Physics and particle callbacks, delivered by those modules to every component of the object.
+    // The base contact callbacks do nothing but note that the type has none, so physics stops calling them.
     virtual void OnTriggerEnter(Collider& other) { (void)other; NoteEmpty(ContactCallback::TriggerEnter); }
     virtual void OnTriggerExit(Collider& other) { (void)other; NoteEmpty(ContactCallback::TriggerExit); }
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; NoteEmpty(ContactCallback::CollisionEnter); }
